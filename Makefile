@@ -1,0 +1,42 @@
+# Front door. Every target installs what it needs first (scripts/setup.sh).
+#   make demo    build the native launcher and run a small Java application in it
+#   make test    build all three flavours and run every test
+#   make dist    leave the deliverables in dist/
+JOBS ?= $(shell nproc)
+FLAVOURS := native win32 sanitize
+
+.PHONY: setup build test dist demo clean $(addprefix build-,$(FLAVOURS)) $(addprefix test-,$(FLAVOURS))
+
+setup:
+	@bash scripts/setup.sh
+
+build-%: setup
+	cmake --preset $* >/dev/null
+	cmake --build --preset $* -j $(JOBS)
+
+build: $(addprefix build-,$(FLAVOURS))
+
+test-%: build-%
+	ctest --preset $*
+
+# The Wine rig comes up once, before any Windows test runs.
+test-win32: build-win32
+	bash scripts/wine-rig.sh start
+	ctest --preset win32
+
+test: test-native test-win32 test-sanitize
+
+dist: build-native build-win32
+	rm -rf dist
+	mkdir -p dist/win32 dist/linux-x86_64
+	cp build/win32/launcher/guilauncher.exe build/win32/launcher/conlauncher.exe dist/win32/
+	cp build/native/launcher/guilauncher build/native/launcher/conlauncher dist/linux-x86_64/
+	strip dist/linux-x86_64/guilauncher dist/linux-x86_64/conlauncher
+	@ls -l dist/win32 dist/linux-x86_64
+
+demo: setup
+	bash scripts/demo.sh
+
+clean:
+	-bash scripts/wine-rig.sh stop
+	rm -rf build dist

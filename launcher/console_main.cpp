@@ -1,0 +1,8 @@
+// conlauncher: the console build. The C runtime has already split the
+// command line into argv by the platform's rules.
+#include "launch_sequence.h"
+
+int main(int argc, char** argv)
+{
+    return launchWithArguments(argc, argv);
+}

@@ -1,0 +1,65 @@
+// Launch files: working directory and configuration path, both cut from the
+// executable's own path so that a launch never depends on where it started.
+#include "file_locations.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "messages.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr char configSuffix[] = ".properties";
+
+// Copies the module path, never more than the module path buffer can hold,
+// and returns its length.
+std::size_t copyModulePath(const char* modulePath, char (&out)[pathBufferCapacity])
+{
+    std::size_t length = strnlen(modulePath, modulePathCapacity - 1);
+    std::memcpy(out, modulePath, length);
+    out[length] = '\0';
+    return length;
+}
+
+}  // namespace
+
+void deriveWorkingDirectory(const char* modulePath, char (&out)[pathBufferCapacity])
+{
+    std::size_t length = copyModulePath(modulePath, out);
+    // Position 0 is never taken: a path like "\app" keeps its only separator.
+    for (std::size_t i = length; i-- > 1;) {
+        if (out[i] == '\\' || out[i] == '/') {
+            out[i] = '\0';
+            return;
+        }
+    }
+}
+
+void deriveConfigPath(const char* modulePath, char (&out)[pathBufferCapacity])
+{
+    std::size_t length = copyModulePath(modulePath, out);
+    for (std::size_t i = length; i-- > 1;) {
+        if (out[i] == '.') {
+            out[i] = '\0';
+            length = i;
+            // viewer_c.exe and viewer.exe share viewer.properties.
+            if (i >= 2 && out[i - 2] == '_')
+                length = i - 2;
+            break;
+        }
+    }
+    static_assert(modulePathCapacity - 1 + sizeof configSuffix <= pathBufferCapacity,
+                  "the longest module path and the suffix fit the path buffer");
+    std::memcpy(out + length, configSuffix, sizeof configSuffix);
+}
+
+void locateLaunchFiles(const char* modulePath)
+{
+    deriveWorkingDirectory(modulePath, g_pathBuffer);
+    changeDirectory(g_pathBuffer);
+    std::printf(msg::currentDirectory, g_pathBuffer);
+    // Keeps the launcher's lines in order with what the VM writes directly.
+    std::fflush(stdout);
+    deriveConfigPath(modulePath, g_pathBuffer);
+}

@@ -1,0 +1,83 @@
+#include "launch_config.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "launch_settings.h"
+#include "text_mode.h"
+
+namespace {
+
+const char* findBytes(const char* text, std::size_t length, const char* key, std::size_t keyLength)
+{
+    if (keyLength == 0 || keyLength > length)
+        return keyLength == 0 ? text : nullptr;
+    const char* last = text + (length - keyLength);
+    for (const char* at = text; at <= last;) {
+        at = static_cast<const char*>(
+            std::memchr(at, key[0], static_cast<std::size_t>(last - at) + 1));
+        if (at == nullptr)
+            return nullptr;
+        if (std::memcmp(at + 1, key + 1, keyLength - 1) == 0)
+            return at;
+        ++at;
+    }
+    return nullptr;
+}
+
+std::size_t lineLength(const char* text, std::size_t length)
+{
+    std::size_t i = 0;
+    while (i < length && text[i] != '\r' && text[i] != '\n')
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+bool findKeyValue(const char* text, std::size_t length, const char* key, char* field,
+                  std::size_t capacity)
+{
+    std::size_t keyLength = std::strlen(key);
+    const char* at = findBytes(text, length, key, keyLength);
+    if (at == nullptr)
+        return false;
+    // The byte right after the key is the separator, whatever it is.
+    std::size_t start = static_cast<std::size_t>(at - text) + keyLength + 1;
+    if (start > length)
+        start = length;
+    std::size_t valueLength = lineLength(text + start, length - start);
+    // A cut value would launch something other than what was configured.
+    if (valueLength >= capacity)
+        return false;
+    std::memcpy(field, text + start, valueLength);
+    field[valueLength] = '\0';
+    return true;
+}
+
+StepStatus fillLaunchSettings(const char* text, std::size_t length)
+{
+    using namespace LaunchSettings;
+    if (!findKeyValue(text, length, "java_jvmpath", java_jvmpath, sizeof java_jvmpath))
+        return stepFailed;
+    if (!findKeyValue(text, length, "java_options", java_options, sizeof java_options))
+        return stepFailed;
+    if (!findKeyValue(text, length, "java_mainclass", java_mainclass, sizeof java_mainclass))
+        return stepFailed;
+    return stepOk;
+}
+
+StepStatus loadJvmArguments()
+{
+    char text[configTextCapacity];
+    std::memset(text, 0, sizeof text);
+    std::FILE* file = std::fopen(g_pathBuffer, "rb");
+    if (file == nullptr)
+        return stepFileNotOpened;
+    std::size_t delivered = readTextMode(file, text, sizeof text);
+    // The text ends at its first NUL byte, or at the end of the area.
+    std::size_t length = strnlen(text, delivered);
+    StepStatus status = fillLaunchSettings(text, length);
+    std::fclose(file);
+    return status;
+}

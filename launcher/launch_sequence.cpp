@@ -1,0 +1,70 @@
+// The launch sequence: module path, launch files, configuration, arguments,
+// VM library, VM, main class, shutdown. The first failing step prints its one
+// message and ends the launch with its status; nothing is retried.
+#include "launch_sequence.h"
+
+#include <cstdio>
+
+#include "arguments.h"
+#include "file_locations.h"
+#include "launch_config.h"
+#include "launch_settings.h"
+#include "messages.h"
+#include "platform/platform.h"
+#include "status.h"
+#include "vm_bootstrap.h"
+
+namespace {
+
+int report(LaunchStatus status, const char* message, const char* value)
+{
+    std::printf(message, value);
+    std::fflush(stdout);
+    return status;
+}
+
+// Steps 1 to 3: everything before the arguments are appended.
+int startLaunch()
+{
+    char modulePath[modulePathCapacity] = {};
+    getModulePath(modulePath, sizeof modulePath);
+    locateLaunchFiles(modulePath);
+    if (loadJvmArguments() != stepOk)
+        return report(launchNoArguments, msg::cannotLoadArguments, g_pathBuffer);
+    return launchOk;
+}
+
+// Steps 4 to 8, given the outcome of appending the arguments.
+int completeLaunch(StepStatus appended)
+{
+    // Options too long to take whole count as an unusable configuration.
+    if (appended != stepOk)
+        return report(launchNoArguments, msg::cannotLoadArguments, g_pathBuffer);
+    JvmEntryPoints entryPoints;
+    if (loadJvmLibrary(LaunchSettings::java_jvmpath, entryPoints) != stepOk)
+        return report(launchNoLibrary, msg::cannotLoadLibrary, LaunchSettings::java_jvmpath);
+    if (createJvm(entryPoints) != stepOk)
+        return report(launchNoJvm, msg::cannotCreateJvm, nullptr);
+    if (callMainClass() != stepOk)
+        return report(launchNoMainClass, msg::callMainFailed, nullptr);
+    destroyJvm();
+    return launchOk;
+}
+
+}  // namespace
+
+int launchWithCommandLine(const char* tail)
+{
+    int status = startLaunch();
+    if (status != launchOk)
+        return status;
+    return completeLaunch(appendCommandLine(tail));
+}
+
+int launchWithArguments(int argc, char** argv)
+{
+    int status = startLaunch();
+    if (status != launchOk)
+        return status;
+    return completeLaunch(appendArguments(argc, argv));
+}

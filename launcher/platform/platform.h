@@ -1,0 +1,21 @@
+// The few calls that differ between Windows and Linux. One implementation
+// file per platform; the build picks the file, the shared code never
+// includes a platform header.
+#pragma once
+
+#include <cstddef>
+
+// Fills buffer with the running executable's full path, always NUL-terminated;
+// a path that does not fit is cut at capacity - 1 bytes. Leaves the buffer
+// as it was (zeroed by the caller) when the platform reports nothing.
+void getModulePath(char* buffer, std::size_t capacity);
+
+// Makes path the current directory; a refusal goes unnoticed by design.
+void changeDirectory(const char* path);
+
+// Loads a shared library by the path given, unchanged; null when it fails.
+// The library is never unloaded.
+void* loadLibrary(const char* path);
+
+// The address of an exported function, or null when the library has none.
+void* findSymbol(void* library, const char* name);

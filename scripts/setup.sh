@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build and the tests need, and does
+# nothing (quickly) when they are all there already.
+set -eu
+
+packages="cmake g++ make g++-mingw-w64-i686 wine wine32:i386 xvfb xauth icoutils \
+openjdk-17-jdk-headless libgtest-dev clang"
+
+missing=""
+for p in $packages; do
+    if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed'; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages:$missing"
+    echo "Run as root: dpkg --add-architecture i386 && apt-get update && apt-get install -y$missing"
+    exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+case "$missing" in
+    *:i386*)
+        if ! dpkg --print-foreign-architectures | grep -qx i386; then
+            dpkg --add-architecture i386
+        fi ;;
+esac
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends $missing >/dev/null

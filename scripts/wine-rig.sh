@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The Wine rig of the tests: an Xvfb display (windows need one) and a
+# persistent wineserver on the project's own prefix.
+#   wine-rig.sh start   bring both up, if they are not up already
+#   wine-rig.sh stop    shut both down
+# Every helper process is started with its standard streams on /dev/null and
+# without the rig's lock: otherwise the first test's pipes, or the lock, are
+# inherited and whoever waits on them waits forever.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=wine-env.sh
+. "$here/wine-env.sh"
+
+command -v wine >/dev/null || { echo "wine is missing: run scripts/setup.sh" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb is missing: run scripts/setup.sh" >&2; exit 1; }
+
+mkdir -p "$LAUNCHER_WINE_ROOT"
+lock="$LAUNCHER_WINE_ROOT/rig.lock"
+
+display_alive() {
+    [ -f "$LAUNCHER_WINE_ROOT/display" ] || return 1
+    pid=$(cat "$LAUNCHER_WINE_ROOT/xvfb.pid" 2>/dev/null) || return 1
+    kill -0 "$pid" 2>/dev/null
+}
+
+# A running wineserver of this prefix works in a folder named after the
+# prefix's device and inode.
+server_alive() {
+    [ -d "$WINEPREFIX" ] || return 1
+    name=$(printf 'server-%x-%x' "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
+    for pid in $(pgrep -u "$(id -u)" wineserver); do
+        case "$(readlink "/proc/$pid/cwd")" in */"$name") return 0 ;; esac
+    done
+    return 1
+}
+
+start() {
+    if ! display_alive; then
+        n=90
+        while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >/dev/null 2>&1 9>&- &
+        echo $! >"$LAUNCHER_WINE_ROOT/xvfb.pid"
+        for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+        echo ":$n" >"$LAUNCHER_WINE_ROOT/display"
+        export DISPLAY=":$n"
+        # A server started before the display cannot create windows.
+        wineserver -k </dev/null >/dev/null 2>&1 9>&- || true
+    fi
+    if [ ! -f "$LAUNCHER_WINE_ROOT/booted" ] || ! server_alive; then
+        wineserver -p </dev/null >/dev/null 2>&1 9>&-
+        wine wineboot </dev/null >/dev/null 2>&1 9>&-
+        touch "$LAUNCHER_WINE_ROOT/booted"
+    fi
+}
+
+stop() {
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    if [ -f "$LAUNCHER_WINE_ROOT/xvfb.pid" ]; then
+        kill "$(cat "$LAUNCHER_WINE_ROOT/xvfb.pid")" 2>/dev/null || true
+    fi
+    rm -f "$LAUNCHER_WINE_ROOT/display" "$LAUNCHER_WINE_ROOT/xvfb.pid" "$LAUNCHER_WINE_ROOT/booted"
+}
+
+case "${1:-}" in
+    start) exec 9>"$lock"; flock 9; start ;;
+    stop) exec 9>"$lock"; flock 9; stop ;;
+    *) echo "usage: $0 start|stop" >&2; exit 2 ;;
+esac

@@ -1,0 +1,39 @@
+// What the tests need from the platform: scratch folders, files, and running
+// a program with its output captured. Windows and Linux each have one file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;       // standard output, byte for byte
+    std::string errorOutput;  // standard error, byte for byte
+};
+
+// A fresh, empty folder of this test run, as an absolute native path.
+std::string makeScratchFolder(const std::string& name);
+
+// Joins a folder and a name with the platform's separator.
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// A path of the build tree (given in the build's own form) in native form:
+// on Windows the Wine drive that maps the Linux root.
+std::string buildTreePath(const std::string& path);
+
+void makeFolder(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+void copyFile(const std::string& from, const std::string& to);
+
+// Runs program with its arguments, each handed over as one argument (on
+// Windows quoted by the C runtime's rules), in workingFolder.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder);
+
+#ifdef _WIN32
+// Windows: runs program with exactly this command line (program name
+// included), as CreateProcessA receives it.
+ProgramRun runCommandLine(const std::string& program, const std::string& commandLine,
+                          const std::string& workingFolder);
+#endif

@@ -1,0 +1,176 @@
+#include "test_support.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string scratchRoot()
+{
+    static std::string root;
+    if (root.empty()) {
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        root = std::string(temp) + "launcher-tests-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(root.c_str(), nullptr);
+    }
+    return root;
+}
+
+void removeTree(const std::string& path)
+{
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA((path + "\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = entry.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            std::string child = path + "\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removeTree(child);
+            else
+                DeleteFileA(child.c_str());
+        } while (FindNextFileA(find, &entry));
+        FindClose(find);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+std::string quoteArgument(const std::string& argument)
+{
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos)
+        return argument;
+    // The C runtime's rules: backslashes double only before a quote.
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"')
+            quoted.append(backslashes * 2 + 1, '\\');
+        else
+            quoted.append(backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, '\\');
+    return quoted + "\"";
+}
+
+std::string readAll(HANDLE pipe)
+{
+    std::string text;
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        text.append(chunk, got);
+    return text;
+}
+
+}  // namespace
+
+std::string makeScratchFolder(const std::string& name)
+{
+    std::string path = joinPath(scratchRoot(), name);
+    removeTree(path);
+    makeFolder(path);
+    return path;
+}
+
+std::string joinPath(const std::string& folder, const std::string& name)
+{
+    return folder + "\\" + name;
+}
+
+std::string buildTreePath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return path;
+    std::string native = "Z:" + path;
+    for (char& c : native) {
+        if (c == '/')
+            c = '\\';
+    }
+    return native;
+}
+
+void makeFolder(const std::string& path)
+{
+    if (!CreateDirectoryA(path.c_str(), nullptr))
+        throw std::runtime_error("cannot create " + path);
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void copyFile(const std::string& from, const std::string& to)
+{
+    if (!CopyFileA(from.c_str(), to.c_str(), FALSE))
+        throw std::runtime_error("cannot copy " + from + " to " + to);
+}
+
+ProgramRun runCommandLine(const std::string& program, const std::string& commandLine,
+                          const std::string& workingFolder)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readOut, writeOut, readErr, writeErr;
+    if (!CreatePipe(&readOut, &writeOut, &inherit, 0) ||
+        !CreatePipe(&readErr, &writeErr, &inherit, 1 << 20))
+        throw std::runtime_error("CreatePipe failed");
+    SetHandleInformation(readOut, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(readErr, HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeOut;
+    startup.hStdError = writeErr;
+    PROCESS_INFORMATION process = {};
+    std::string line = commandLine;
+    if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr,
+                        workingFolder.c_str(), &startup, &process))
+        throw std::runtime_error("CreateProcessA failed for " + program);
+    CloseHandle(writeOut);
+    CloseHandle(writeErr);
+    ProgramRun run;
+    run.output = readAll(readOut);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    run.errorOutput = readAll(readErr);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    run.status = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    CloseHandle(readOut);
+    CloseHandle(readErr);
+    return run;
+}
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder)
+{
+    std::string line = quoteArgument(program);
+    for (const std::string& argument : arguments)
+        line += " " + quoteArgument(argument);
+    return runCommandLine(program, line, workingFolder);
+}
