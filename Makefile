@@ -2,10 +2,14 @@
 #   make demo    build the native launcher and run a small Java application in it
 #   make test    build all three flavours and run every test
 #   make dist    leave the deliverables in dist/
+#   make fuzz    run every fuzz target for FUZZ_SECONDS each
+#   make bench   print the speed and size figures
 JOBS ?= $(shell nproc)
 FLAVOURS := native win32 sanitize
 
-.PHONY: setup build test dist demo clean $(addprefix build-,$(FLAVOURS)) $(addprefix test-,$(FLAVOURS))
+FUZZ_SECONDS ?= 600
+
+.PHONY: setup build test dist demo fuzz fuzz-brief bench clean $(addprefix build-,$(FLAVOURS)) $(addprefix test-,$(FLAVOURS))
 
 setup:
 	@bash scripts/setup.sh
@@ -24,12 +28,23 @@ test-win32: build-win32
 	bash scripts/wine-rig.sh start
 	ctest --preset win32
 
+# A short run of each fuzz target keeps them building and alive.
+fuzz-brief: setup
+	bash scripts/fuzz.sh 20
+
 test: test-native test-win32 test-sanitize
+
+fuzz: setup
+	bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+bench: setup
+	bash scripts/bench.sh
 
 dist: build-native build-win32
 	rm -rf dist
 	mkdir -p dist/win32 dist/linux-x86_64
 	cp build/win32/launcher/guilauncher.exe build/win32/launcher/conlauncher.exe dist/win32/
+	cp demo/sample.properties dist/win32/sample.properties
 	cp build/native/launcher/guilauncher build/native/launcher/conlauncher dist/linux-x86_64/
 	strip dist/linux-x86_64/guilauncher dist/linux-x86_64/conlauncher
 	@ls -l dist/win32 dist/linux-x86_64

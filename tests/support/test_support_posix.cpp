@@ -14,14 +14,23 @@
 
 namespace {
 
+std::string root;
+
+void removeScratchRoot()
+{
+    std::string command = "rm -rf '" + root + "'";
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "cannot remove %s\n", root.c_str());
+}
+
 std::string scratchRoot()
 {
-    static std::string root;
     if (root.empty()) {
         char pattern[] = "/tmp/launcher-tests-XXXXXX";
         if (mkdtemp(pattern) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         root = pattern;
+        std::atexit(removeScratchRoot);
     }
     return root;
 }

@@ -2,20 +2,30 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace {
 
+void removeTree(const std::string& path);
+
+std::string root;
+
+void removeScratchRoot()
+{
+    removeTree(root);
+}
+
 std::string scratchRoot()
 {
-    static std::string root;
     if (root.empty()) {
         char temp[MAX_PATH];
         GetTempPathA(sizeof temp, temp);
         root = std::string(temp) + "launcher-tests-" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(root.c_str(), nullptr);
+        std::atexit(removeScratchRoot);
     }
     return root;
 }

@@ -1,0 +1,280 @@
+// Both launchers end to end against the build machine's real VM library and
+// classes compiled by javac. Each case lays out a launch folder the way it is
+// shipped (launcher copies, classes/, the configuration file), starts the
+// launcher from another folder and compares what a user would see.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+struct Launcher {
+    const char* name;
+    const char* fileName;
+    const char* built;
+};
+
+// The copies need an extension: the configuration path is cut at the last
+// full stop of the whole path. app_c.bin and app.bin share app.properties.
+const Launcher launchers[] = {
+    {"conlauncher", "app_c.bin", CONLAUNCHER},
+    {"guilauncher", "app.bin", GUILAUNCHER},
+};
+
+const std::string configName = "app.properties";
+const std::string classPath = "-Djava.class.path=classes";
+
+std::string configText(const std::string& jvmPath, const std::string& options,
+                       const std::string& mainClass)
+{
+    return "java_jvmpath=" + jvmPath + "\njava_options=" + options + "\njava_mainclass=" +
+           mainClass + "\n";
+}
+
+// A fresh launch folder holding both launchers and the compiled fixtures.
+std::string makeLaunchFolder(const std::string& name)
+{
+    std::string folder = makeScratchFolder(name);
+    for (const Launcher& launcher : launchers)
+        copyFile(launcher.built, joinPath(folder, launcher.fileName));
+    std::filesystem::copy(FIXTURE_CLASSES, joinPath(folder, "classes"),
+                          std::filesystem::copy_options::recursive);
+    return folder;
+}
+
+std::string makeLaunchFolder(const std::string& name, const std::string& options,
+                             const std::string& mainClass)
+{
+    std::string folder = makeLaunchFolder(name);
+    writeFile(joinPath(folder, configName), configText(JVM_LIBRARY, options, mainClass));
+    return folder;
+}
+
+// Where the launchers are started from unless a case says otherwise: never
+// their own folder, so that nothing works by accident of the start folder.
+const std::string& startFolder()
+{
+    static const std::string folder = makeScratchFolder("start");
+    return folder;
+}
+
+ProgramRun launch(const Launcher& launcher, const std::string& folder,
+                  const std::vector<std::string>& arguments = {},
+                  const std::string& from = startFolder())
+{
+    return runProgram(joinPath(folder, launcher.fileName), arguments, from);
+}
+
+std::string directoryLine(const std::string& folder)
+{
+    return "Current directory: " + folder + "\n";
+}
+
+std::string reportOutput(const std::string& folder, const std::string& options,
+                         const std::string& p)
+{
+    return directoryLine(folder) + "main argument: null\nuser.dir: " + folder +
+           "\noptions: " + options + "\np: " + p + "\n";
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(RealJvm, ConfiguredOptionsComeFirstAndCommandLineLast)
+{
+    struct Case {
+        const char* what;
+        std::string options;
+        std::vector<std::string> arguments;
+        const char* received;  // the VM's input arguments; the class path is not listed there
+        const char* p;
+    } cases[] = {
+        {"no arguments", classPath, {}, "[]", "null"},
+        {"configured only", classPath + " -Dp=file", {}, "[-Dp=file]", "file"},
+        {"command line only", classPath, {"-Dp=cli"}, "[-Dp=cli]", "cli"},
+        {"command line wins", classPath + " -Dp=file", {"-Dp=cli"}, "[-Dp=file, -Dp=cli]", "cli"},
+        {"order kept", "-Dp=file " + classPath + " -Dq=2", {"-Dr=3", "-Dp=cli"},
+         "[-Dp=file, -Dq=2, -Dr=3, -Dp=cli]", "cli"},
+        {"tabs and runs of blanks", classPath + "\t-Dp=a   -Dq=b\t ", {}, "[-Dp=a, -Dq=b]", "a"},
+        // Only accepted because the launcher asks the VM to ignore what it does not know.
+        {"unknown options ignored", classPath + " -XX:+NoSuchFlagAtAll", {"-Xnosuchoption"},
+         "[-XX:+NoSuchFlagAtAll, -Xnosuchoption]", "null"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        std::string folder = makeLaunchFolder("options" + std::to_string(row++), c.options, "Report");
+        for (const Launcher& launcher : launchers) {
+            SCOPED_TRACE(std::string(launcher.name) + ": " + c.what);
+            ProgramRun run = launch(launcher, folder, c.arguments);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.output, reportOutput(folder, c.received, c.p));
+            EXPECT_EQ(run.errorOutput, "");
+        }
+    }
+}
+
+TEST(RealJvm, RelativePathsResolveAgainstTheLaunchersFolder)
+{
+    std::string folder = makeLaunchFolder("relative", classPath, "Report");
+    // The VM library itself by a relative path, through a link to the JDK.
+    std::string linked = makeLaunchFolder("relativelib");
+    std::filesystem::create_directory_symlink(JDK_HOME, joinPath(linked, "jdk"));
+    writeFile(joinPath(linked, configName),
+              configText("jdk/lib/server/libjvm.so", classPath, "Report"));
+
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::string from;
+    } cases[] = {
+        {"from another folder", folder, startFolder()},
+        {"from the root", folder, "/"},
+        {"from below its folder", folder, joinPath(folder, "classes")},
+        {"from its own folder", folder, folder},
+        {"relative VM library", linked, startFolder()},
+    };
+    for (const Case& c : cases) {
+        for (const Launcher& launcher : launchers) {
+            SCOPED_TRACE(std::string(launcher.name) + ": " + c.what);
+            ProgramRun run = launch(launcher, c.folder, {}, c.from);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.output, reportOutput(c.folder, "[]", "null"));
+            EXPECT_EQ(run.errorOutput, "");
+        }
+    }
+}
+
+TEST(RealJvm, MainClassesThatRun)
+{
+    struct Case {
+        const char* mainClass;
+        const char* printed;
+    } cases[] = {
+        {"pkg.sub.Main", "pkg.sub.Main ran\n"},
+        // An exception escaping main is not the launcher's failure.
+        {"Thrower", "about to throw\n"},
+        // The worker prints a second after main returned: the process waits for it.
+        {"Lingering", "main returned\nworker finished\n"},
+    };
+    for (const Case& c : cases) {
+        std::string folder = makeLaunchFolder("runs", classPath, c.mainClass);
+        for (const Launcher& launcher : launchers) {
+            SCOPED_TRACE(std::string(launcher.name) + ": " + c.mainClass);
+            ProgramRun run = launch(launcher, folder);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.output, directoryLine(folder) + c.printed);
+        }
+    }
+}
+
+TEST(RealJvm, MainThatCannotBeCalledGivesStatus4)
+{
+    const char* mainClasses[] = {
+        "NoSuchClass",   // not on the class path
+        "report",        // names are case-sensitive
+        "sub.Main",      // only a part of the package
+        "StringMain",    // static void main(String)
+        "InstanceMain",  // void main(String[]), not static
+        "IntMain",       // static int main(String[])
+        "FailingInit",   // the class cannot be initialised
+    };
+    for (const char* mainClass : mainClasses) {
+        std::string folder = makeLaunchFolder("nomain", classPath, mainClass);
+        for (const Launcher& launcher : launchers) {
+            SCOPED_TRACE(std::string(launcher.name) + ": " + mainClass);
+            ProgramRun run = launch(launcher, folder);
+            EXPECT_EQ(run.status, 4);
+            EXPECT_EQ(run.output, directoryLine(folder) + "Call main class failed\n");
+        }
+    }
+}
+
+TEST(RealJvm, OptionTheVmRejectsGivesStatus3)
+{
+    struct Case {
+        std::string options;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {classPath + " -XX:MaxHeapSize=notanumber", {}},
+        {classPath, {"-XX:ThreadStackSize=-5"}},
+        // This one the VM explains on standard output, before the launcher's line.
+        {classPath + " -Xss1k", {}},
+    };
+    for (const Case& c : cases) {
+        std::string folder = makeLaunchFolder("rejected", c.options, "Report");
+        for (const Launcher& launcher : launchers) {
+            SCOPED_TRACE(std::string(launcher.name) + ": " + c.options);
+            ProgramRun run = launch(launcher, folder, c.arguments);
+            EXPECT_EQ(run.status, 3);
+            EXPECT_EQ(run.output.rfind(directoryLine(folder), 0), 0u) << run.output;
+            EXPECT_TRUE(endsWith(run.output, "\nCan not create jvm \n")) << run.output;
+            EXPECT_EQ(run.output.find("main argument"), std::string::npos);
+        }
+    }
+}
+
+TEST(RealJvm, LibraryThatDoesNotLoadGivesStatus2)
+{
+    std::string folder = makeLaunchFolder("nolibrary");
+    const std::string jvmPaths[] = {
+        "nowhere/libjvm.so",
+        joinPath(folder, "libjvm.so"),
+        "./" + configName,   // a file, but no library
+        "./classes  ",       // a folder; the blanks are part of the value
+        "libc.so.6",         // a library without the VM's entry points
+        "",
+    };
+    for (const std::string& jvmPath : jvmPaths) {
+        writeFile(joinPath(folder, configName), configText(jvmPath, classPath, "Report"));
+        for (const Launcher& launcher : launchers) {
+            SCOPED_TRACE(std::string(launcher.name) + ": '" + jvmPath + "'");
+            ProgramRun run = launch(launcher, folder);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.output,
+                      directoryLine(folder) + "Can not load jvm library from: " + jvmPath + "\n");
+            EXPECT_EQ(run.errorOutput, "");
+        }
+    }
+}
+
+// The sample shipped beside the Windows executables must read as intended:
+// none of its notes may capture a key.
+TEST(RealJvm, SampleConfigurationReadsAsIntended)
+{
+    const std::string sample = readFile(SAMPLE_CONFIG);
+    const std::string jvmLine = "java_jvmpath=jre\\bin\\client\\jvm.dll\n";
+    std::string folder = makeLaunchFolder("sample");
+    writeFile(joinPath(folder, configName), sample);
+    for (const Launcher& launcher : launchers) {
+        SCOPED_TRACE(launcher.name);
+        ProgramRun run = launch(launcher, folder);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output, directoryLine(folder) +
+                                  "Can not load jvm library from: jre\\bin\\client\\jvm.dll\n");
+    }
+
+    // With this machine's VM in place of the Windows one, the rest of the
+    // sample starts its application; here the backslash is a file name byte.
+    std::size_t at = sample.find(jvmLine);
+    ASSERT_NE(at, std::string::npos);
+    std::string adapted = sample;
+    adapted.replace(at, jvmLine.size(), std::string("java_jvmpath=") + JVM_LIBRARY + "\n");
+    writeFile(joinPath(folder, configName), adapted);
+    copyFile(SAMPLE_JAR, joinPath(folder, "lib\\app.jar"));
+    for (const Launcher& launcher : launchers) {
+        SCOPED_TRACE(launcher.name);
+        ProgramRun run = launch(launcher, folder);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, directoryLine(folder) +
+                                  "org.example.app.Main ran with [-Xmx256m] from lib\\app.jar\n");
+        EXPECT_EQ(run.errorOutput, "");
+    }
+}
+
+}  // namespace
