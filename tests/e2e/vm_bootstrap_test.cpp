@@ -1,0 +1,122 @@
+// Loading the VM library, creating the VM, running main and shutting down:
+// every outcome with its exit status and message, for both builds.
+#include <gtest/gtest.h>
+
+#include "launch_folder.h"
+
+namespace {
+
+class VmBootstrap : public ::testing::TestWithParam<Build> {};
+
+TEST_P(VmBootstrap, DotsOfTheMainClassBecomeSlashes)
+{
+    const struct {
+        std::string configured;
+        std::string found;
+    } cases[] = {
+        {"Main", "Main"},
+        {"org.tessal.pageloom2.App", "org/tessal/pageloom2/App"},
+        {".a..b.", "/a//b/"},
+        {"a.b ", "a/b "},
+        {"a.b\t", "a/b\\x09"},
+        {"", ""},
+    };
+    LaunchFolder folder = makeLaunchFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configured);
+        writeConfiguration(folder, configuration(standinVm(), "-Da", c.configured));
+        ProgramRun run = launch(folder, GetParam());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, currentDirectoryLine(folder) + vmCreated({"-Da"}) + mainRan(c.found));
+    }
+}
+
+// The path in the status-2 message is the configured text, not a resolved one.
+TEST_P(VmBootstrap, LibraryWithoutBothExportsOrNoLibraryEndsWithStatusTwo)
+{
+    LaunchFolder folder = makeLaunchFolder();
+    std::string vmFolder = joinPath(folder.folder, "vm");
+    makeFolder(vmFolder);
+    copyFile(standinVmWithoutCreate(), joinPath(vmFolder, "no_create" + libraryExtension()));
+    copyFile(standinVmWithoutDefaults(), joinPath(vmFolder, "no_defaults" + libraryExtension()));
+    writeFile(joinPath(vmFolder, "text" + libraryExtension()), "not a library\n");
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"without JNI_CreateJavaVM", joinPath(joinPath("vm", "."), "no_create" + libraryExtension())},
+        {"without JNI_GetDefaultJavaVMInitArgs", joinPath(folder.folder, joinPath("vm", "no_defaults" + libraryExtension()))},
+        {"built without JNI_CreateJavaVM", standinVmWithoutCreate()},
+        {"built without JNI_GetDefaultJavaVMInitArgs", standinVmWithoutDefaults()},
+        {"a text file", joinPath("vm", "text" + libraryExtension())},
+        {"no such file", joinPath("vm", "missing" + libraryExtension())},
+        {"a folder", "vm"},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeConfiguration(folder, configuration(c.path, "-Da", "Main"));
+        ProgramRun run = launch(folder, GetParam());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output,
+                  currentDirectoryLine(folder) + cannotLoadLibrary(c.path));
+    }
+}
+
+// A relative library path resolves against the executable's folder, which
+// is not the folder the launcher was started from.
+TEST_P(VmBootstrap, RelativeLibraryPathIsTakenFromTheExecutablesFolder)
+{
+    LaunchFolder folder = makeLaunchFolder();
+    makeFolder(joinPath(folder.folder, "vm"));
+    copyFile(standinVm(), joinPath(joinPath(folder.folder, "vm"), "jvm" + libraryExtension()));
+    writeConfiguration(folder, configuration(joinPath("vm", "jvm" + libraryExtension()), "-Da", "Main"));
+    ProgramRun run = launch(folder, GetParam());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, currentDirectoryLine(folder) + vmCreated({"-Da"}) + mainRan("Main"));
+}
+
+// What the stand-in VM is told, and how the launch then ends.
+struct Outcome {
+    const char* name;
+    const char* settingName;
+    const char* settingValue;
+    int status;
+    std::string afterCreation;  // everything printed after the creation report
+};
+
+TEST_P(VmBootstrap, EachOutcomeHasItsStatusAndMessage)
+{
+    const std::string lookUpMain = "GetStaticMethodID [main] [([Ljava/lang/String;)V]\n";
+    const Outcome cases[] = {
+        {"main runs", "", "", 0, mainRan("app/Main")},
+        {"creation refused with -1", "STANDIN_VM_CREATE_RESULT", "-1", 3,
+         "refused with -1\n" + cannotCreateJvm()},
+        {"creation refused with -6", "STANDIN_VM_CREATE_RESULT", "-6", 3,
+         "refused with -6\n" + cannotCreateJvm()},
+        // Its low byte is 0: it must not read as success.
+        {"creation refused with 256", "STANDIN_VM_CREATE_RESULT", "256", 3,
+         "refused with 256\n" + cannotCreateJvm()},
+        {"class missing", "STANDIN_VM_LACK", "class", 4,
+         "FindClass [app/Main]\n" + callMainFailed()},
+        {"main missing", "STANDIN_VM_LACK", "main", 4,
+         "FindClass [app/Main]\n" + lookUpMain + callMainFailed()},
+    };
+    LaunchFolder folder = makeLaunchFolder();
+    writeConfiguration(folder, configuration(standinVm(), "-Da -Db", "app.Main"));
+    for (const Outcome& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandinSetting setting(c.settingName[0] ? c.settingName : "STANDIN_VM_LACK", c.settingValue);
+        ProgramRun run = launch(folder, GetParam(), {"-Dc"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.output,
+                  currentDirectoryLine(folder) + vmCreated({"-Da", "-Db", "-Dc"}) + c.afterCreation);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, VmBootstrap, ::testing::Values(Build::console, Build::windowed),
+                         [](const ::testing::TestParamInfo<Build>& info) {
+                             return buildName(info.param);
+                         });
+
+}  // namespace

@@ -1,0 +1,241 @@
+// Stand-in Java VM library: the invocation exports and the few JNI calls a
+// launcher makes, each reported on standard output byte for byte, so a test
+// sees exactly what reached the VM.
+//
+// Report lines, in call order:
+//   JNI_CreateJavaVM version=0x00010004 nOptions=N ignoreUnrecognized=1
+//   option [bytes]                     one per record; \xNN for bytes outside
+//                                      0x20..0x7E and for \ and ]
+//   refused with R                     when told to refuse (see below)
+//   FindClass [name]
+//   GetStaticMethodID [name] [descriptor]
+//   CallStaticVoidMethod argument=null|non-null
+//   DestroyJavaVM
+// A line starting "unexpected:" reports a call that no launcher should make.
+//
+// Told through the environment, never through the launcher:
+//   STANDIN_VM_CREATE_RESULT=R   JNI_CreateJavaVM returns R (R != 0)
+//   STANDIN_VM_LACK=class|main   FindClass / GetStaticMethodID return null
+// Built with STANDIN_WITHOUT_CREATE or STANDIN_WITHOUT_DEFAULTS, the library
+// lacks that export.
+#define _JNI_IMPLEMENTATION_
+#include <jni.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <pthread.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Defined below, once their function tables exist.
+extern JNIEnv_ env;
+extern JavaVM_ vm;
+// Handles this VM gives out; anything else handed back is a launcher fault.
+char classObject;
+char methodObject;
+int destroyCount;
+
+#ifdef _WIN32
+DWORD creatingThread;
+DWORD currentThread() { return GetCurrentThreadId(); }
+#else
+pthread_t creatingThread;
+pthread_t currentThread() { return pthread_self(); }
+#endif
+
+// Unbuffered, so lines interleave with the launcher's flushed output in order.
+void report(const std::string& line)
+{
+    std::string text = line + "\n";
+#ifdef _WIN32
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+              &written, nullptr);
+#else
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(1, text.data() + done, text.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+#endif
+}
+
+std::string bracketed(const char* bytes)
+{
+    if (bytes == nullptr)
+        return "(null)";
+    std::string text = "[";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes); *p; ++p) {
+        if (*p < 0x20 || *p > 0x7E || *p == '\\' || *p == ']') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", *p);
+            text += escaped;
+        } else {
+            text += static_cast<char>(*p);
+        }
+    }
+    return text + "]";
+}
+
+std::string setting(const char* name)
+{
+#ifdef _WIN32
+    char value[256];
+    DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
+#else
+    const char* value = std::getenv(name);
+    return value ? value : "";
+#endif
+}
+
+void checkCall(JNIEnv* calledEnv, const char* what)
+{
+    if (calledEnv != &env)
+        report(std::string("unexpected: ") + what + " on an environment this VM never gave out");
+    if (currentThread() != creatingThread)
+        report(std::string("unexpected: ") + what + " from a thread other than the creating one");
+}
+
+jclass JNICALL findClass(JNIEnv* calledEnv, const char* name)
+{
+    checkCall(calledEnv, "FindClass");
+    report("FindClass " + bracketed(name));
+    if (setting("STANDIN_VM_LACK") == "class")
+        return nullptr;
+    return reinterpret_cast<jclass>(&classObject);
+}
+
+jmethodID JNICALL getStaticMethodId(JNIEnv* calledEnv, jclass cls, const char* name,
+                                    const char* descriptor)
+{
+    checkCall(calledEnv, "GetStaticMethodID");
+    if (cls != reinterpret_cast<jclass>(&classObject))
+        report("unexpected: GetStaticMethodID on a class this VM never gave out");
+    report("GetStaticMethodID " + bracketed(name) + " " + bracketed(descriptor));
+    if (setting("STANDIN_VM_LACK") == "main")
+        return nullptr;
+    return reinterpret_cast<jmethodID>(&methodObject);
+}
+
+void reportStaticVoidCall(JNIEnv* calledEnv, jclass cls, jmethodID method, jobject argument)
+{
+    checkCall(calledEnv, "CallStaticVoidMethod");
+    if (cls != reinterpret_cast<jclass>(&classObject) ||
+        method != reinterpret_cast<jmethodID>(&methodObject))
+        report("unexpected: CallStaticVoidMethod on a class or method this VM never gave out");
+    report(std::string("CallStaticVoidMethod argument=") + (argument ? "non-null" : "null"));
+}
+
+// main(String[]) takes exactly one reference.
+void JNICALL callStaticVoidMethodV(JNIEnv* calledEnv, jclass cls, jmethodID method, va_list args)
+{
+    reportStaticVoidCall(calledEnv, cls, method, va_arg(args, jobject));
+}
+
+void JNICALL callStaticVoidMethod(JNIEnv* calledEnv, jclass cls, jmethodID method, ...)
+{
+    va_list args;
+    va_start(args, method);
+    reportStaticVoidCall(calledEnv, cls, method, va_arg(args, jobject));
+    va_end(args);
+}
+
+jint JNICALL destroyJavaVm(JavaVM* calledVm)
+{
+    if (calledVm != &vm)
+        report("unexpected: DestroyJavaVM on a VM this library never created");
+    if (currentThread() != creatingThread)
+        report("unexpected: DestroyJavaVM from a thread other than the creating one");
+    if (++destroyCount > 1)
+        report("unexpected: DestroyJavaVM called again");
+    report("DestroyJavaVM");
+    return JNI_OK;
+}
+
+// Only the entries a launcher calls are filled: any other call crashes.
+// jni.h's C++ CallStaticVoidMethod goes through the va_list entry; C code
+// would call the variadic one.
+JNINativeInterface_ makeEnvTable()
+{
+    JNINativeInterface_ table = {};
+    table.FindClass = findClass;
+    table.GetStaticMethodID = getStaticMethodId;
+    table.CallStaticVoidMethod = callStaticVoidMethod;
+    table.CallStaticVoidMethodV = callStaticVoidMethodV;
+    return table;
+}
+
+JNIInvokeInterface_ makeVmTable()
+{
+    JNIInvokeInterface_ table = {};
+    table.DestroyJavaVM = destroyJavaVm;
+    return table;
+}
+
+const JNINativeInterface_ envTable = makeEnvTable();
+const JNIInvokeInterface_ vmTable = makeVmTable();
+JNIEnv_ env = {&envTable};
+JavaVM_ vm = {&vmTable};
+
+}  // namespace
+
+extern "C" {
+
+#ifndef STANDIN_WITHOUT_CREATE
+JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* initArgs)
+{
+    creatingThread = currentThread();
+
+    if (pvm == nullptr || penv == nullptr || initArgs == nullptr) {
+        report("unexpected: JNI_CreateJavaVM without somewhere to put the VM, or without arguments");
+        return JNI_ERR;
+    }
+    const JavaVMInitArgs* args = static_cast<const JavaVMInitArgs*>(initArgs);
+    char header[128];
+    std::snprintf(header, sizeof header, "JNI_CreateJavaVM version=0x%08lX nOptions=%ld ignoreUnrecognized=%d",
+                  static_cast<unsigned long>(args->version), static_cast<long>(args->nOptions),
+                  static_cast<int>(args->ignoreUnrecognized));
+    report(header);
+    if (args->options == nullptr)
+        report("unexpected: options is null");
+    for (jint i = 0; args->options != nullptr && i < args->nOptions; ++i) {
+        const JavaVMOption& option = args->options[i];
+        report("option " + bracketed(option.optionString) +
+               (option.extraInfo ? " extraInfo=non-null" : ""));
+    }
+
+    // Refusing still fills both pointers, as a careless VM might: a launcher
+    // that went on with them would show up in the report.
+    *pvm = &vm;
+    *penv = &env;
+    std::string refusal = setting("STANDIN_VM_CREATE_RESULT");
+    if (!refusal.empty()) {
+        jint result = static_cast<jint>(std::strtol(refusal.c_str(), nullptr, 10));
+        report("refused with " + std::to_string(static_cast<long>(result)));
+        return result;
+    }
+    return JNI_OK;
+}
+#endif
+
+#ifndef STANDIN_WITHOUT_DEFAULTS
+JNIEXPORT jint JNICALL JNI_GetDefaultJavaVMInitArgs(void*)
+{
+    report("unexpected: JNI_GetDefaultJavaVMInitArgs called");
+    return JNI_ERR;
+}
+#endif
+
+}  // extern "C"
