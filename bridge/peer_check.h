@@ -1,0 +1,11 @@
+// Whether a window belongs to the dictionary program the caller named. Any
+// process of the session can publish the mapping, so its handle is not
+// trusted until the window's process is seen to run that very program.
+#pragma once
+
+#include <windows.h>
+
+// True when window is a live window whose owning process runs the executable
+// file at programPath (a zero-terminated text). The two are compared as
+// files, so different spellings of one file match.
+bool isDictionaryWindow(HWND window, const char* programPath);

@@ -1,0 +1,637 @@
+// The bridge DLL as the VM drives it, against the stand-in dictionary program.
+//
+// Each case: copy the stand-in into a scratch folder as d.exe (the dictionary)
+// and o.exe (some other program), start the ones the case needs, then load
+// the DLL, look the export up by its plain name and call it the stdcall way
+// through a JNIEnv whose table holds only the three array functions. What the
+// dictionary received or was started with is read back from the stand-ins' log.
+#include <gtest/gtest.h>
+
+#include <jni.h>
+#include <windows.h>
+
+#include "test_support.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kExportName[] =
+    "Java_org_tessal_pageloom2_ui_impl_actions_QuerySorvikAction_win32QuerySorvik";
+constexpr char kShareName[] = "Sorvik_ShareName";
+
+using QueryFunction = jint(JNICALL*)(JNIEnv*, jobject, jbyteArray, jbyteArray);
+
+// A fault in the DLL (a read past an array, a call through an empty JNI
+// entry) ends the run at once with its address, instead of in Wine's debugger.
+LONG WINAPI reportFault(EXCEPTION_POINTERS* fault)
+{
+    std::fprintf(stderr, "fault %08lx at %p reading or writing %p\n",
+                 fault->ExceptionRecord->ExceptionCode, fault->ExceptionRecord->ExceptionAddress,
+                 reinterpret_cast<void*>(fault->ExceptionRecord->ExceptionInformation[1]));
+    std::fflush(stderr);
+    ExitProcess(3);
+}
+
+const bool g_faultsReported = (SetUnhandledExceptionFilter(reportFault), true);
+
+// ---- the VM's side ----------------------------------------------------------
+
+struct FakeArray {
+    std::string bytes;
+    bool criticalFails = false;
+};
+
+struct Event {
+    enum Kind { Length, Get, Release } kind;
+    const FakeArray* array;
+    bool askedIsCopy;
+    jint mode;
+    bool sameAddress;
+    bool operator==(const Event& other) const
+    {
+        return kind == other.kind && array == other.array;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Event& event)
+{
+    static const char* names[] = {"GetArrayLength", "GetPrimitiveArrayCritical",
+                                  "ReleasePrimitiveArrayCritical"};
+    return out << names[event.kind] << "(" << event.array << ")";
+}
+
+// The environment handed to the DLL; the fake functions find their VM
+// through it, since the JNIEnv is its first member.
+struct FakeVm {
+    JNIEnv env;
+    JNINativeInterface_ table;
+    std::vector<Event> events;
+    int openRegions = 0;
+    bool overlapped = false;
+    bool unknownArray = false;
+    std::vector<const FakeArray*> known;
+    // Runs once, inside the first critical region.
+    std::function<void()> insideFirstRegion;
+    // The array bytes sit at the end of a page followed by an inaccessible
+    // one, so a read past an array's length faults at once.
+    char* pages = nullptr;
+    char* region = nullptr;
+    const FakeArray* regionArray = nullptr;
+};
+
+FakeVm* vmOf(JNIEnv* env)
+{
+    return reinterpret_cast<FakeVm*>(env);
+}
+
+const FakeArray* arrayOf(FakeVm* vm, jarray array)
+{
+    const FakeArray* fake = reinterpret_cast<const FakeArray*>(array);
+    bool found = false;
+    for (const FakeArray* known : vm->known)
+        found = found || known == fake;
+    if (!found)
+        vm->unknownArray = true;
+    return fake;
+}
+
+jsize JNICALL fakeGetArrayLength(JNIEnv* env, jarray array)
+{
+    FakeVm* vm = vmOf(env);
+    const FakeArray* fake = arrayOf(vm, array);
+    vm->events.push_back({Event::Length, fake, false, 0, true});
+    return static_cast<jsize>(fake->bytes.size());
+}
+
+void* JNICALL fakeGetPrimitiveArrayCritical(JNIEnv* env, jarray array, jboolean* isCopy)
+{
+    FakeVm* vm = vmOf(env);
+    const FakeArray* fake = arrayOf(vm, array);
+    vm->events.push_back({Event::Get, fake, isCopy != nullptr, 0, true});
+    if (vm->openRegions > 0)
+        vm->overlapped = true;
+    if (fake->criticalFails)
+        return nullptr;
+    ++vm->openRegions;
+    if (vm->insideFirstRegion) {
+        vm->insideFirstRegion();
+        vm->insideFirstRegion = nullptr;
+    }
+    const DWORD page = 4096;
+    vm->pages = static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_COMMIT, PAGE_READWRITE));
+    DWORD old = 0;
+    VirtualProtect(vm->pages + page, page, PAGE_NOACCESS, &old);
+    vm->region = vm->pages + page - fake->bytes.size();
+    fake->bytes.copy(vm->region, fake->bytes.size());
+    vm->regionArray = fake;
+    return vm->region;
+}
+
+void JNICALL fakeReleasePrimitiveArrayCritical(JNIEnv* env, jarray array, void* address,
+                                               jint mode)
+{
+    FakeVm* vm = vmOf(env);
+    const FakeArray* fake = arrayOf(vm, array);
+    const bool same = address == vm->region && fake == vm->regionArray;
+    vm->events.push_back({Event::Release, fake, false, mode, same});
+    if (vm->region != nullptr && std::string(vm->region, fake->bytes.size()) != fake->bytes)
+        ADD_FAILURE() << "the bridge wrote into the array";
+    --vm->openRegions;
+    if (vm->pages != nullptr)
+        VirtualFree(vm->pages, 0, MEM_RELEASE);
+    vm->pages = vm->region = nullptr;
+    vm->regionArray = nullptr;
+}
+
+QueryFunction bridgeQuery()
+{
+    static QueryFunction query = [] {
+        HMODULE module = LoadLibraryA(buildTreePath(BRIDGE_DLL).c_str());
+        if (module == nullptr)
+            return QueryFunction(nullptr);
+        return reinterpret_cast<QueryFunction>(
+            reinterpret_cast<void*>(GetProcAddress(module, kExportName)));
+    }();
+    return query;
+}
+
+// Calls the export with the arguments pushed right to left and reports how
+// far the stack pointer moved: a stdcall callee pops its 16 bytes itself.
+jint callStdcall(QueryFunction function, JNIEnv* env, jbyteArray program, jbyteArray word,
+                 int* stackDrift)
+{
+    jint result;
+    std::uintptr_t before, after;
+    asm volatile(
+        "movl %%esp, %1\n\t"
+        "pushl %6\n\t"
+        "pushl %5\n\t"
+        "pushl $0\n\t"
+        "pushl %4\n\t"
+        "call *%3\n\t"
+        "movl %%esp, %2\n\t"
+        "movl %1, %%esp\n\t"
+        : "=a"(result), "=&S"(before), "=&D"(after)
+        : "b"(function), "m"(env), "m"(program), "m"(word)
+        : "ecx", "edx", "memory", "cc");
+    *stackDrift = static_cast<int>(before - after);
+    return result;
+}
+
+struct QueryResult {
+    jint value = -1;
+    std::vector<Event> events;
+};
+
+// Plays the VM for one call; nullptr for an array means a null reference.
+QueryResult query(FakeArray* program, FakeArray* word,
+                  std::function<void()> insideFirstRegion = nullptr)
+{
+    QueryFunction function = bridgeQuery();
+    EXPECT_NE(function, nullptr) << "no export " << kExportName;
+    if (function == nullptr)
+        return {};
+    FakeVm vm{};
+    vm.table.GetArrayLength = fakeGetArrayLength;
+    vm.table.GetPrimitiveArrayCritical = fakeGetPrimitiveArrayCritical;
+    vm.table.ReleasePrimitiveArrayCritical = fakeReleasePrimitiveArrayCritical;
+    vm.env.functions = &vm.table;
+    vm.known = {program, word};
+    vm.insideFirstRegion = std::move(insideFirstRegion);
+    int drift = -1;
+    QueryResult result;
+    result.value = callStdcall(function, &vm.env, reinterpret_cast<jbyteArray>(program),
+                               reinterpret_cast<jbyteArray>(word), &drift);
+    result.events = vm.events;
+    EXPECT_EQ(drift, 0) << "the export does not clean its own arguments off the stack";
+    EXPECT_FALSE(vm.overlapped) << "two critical regions were open at once";
+    EXPECT_EQ(vm.openRegions, 0) << "a critical region was left open";
+    EXPECT_FALSE(vm.unknownArray) << "a JNI call got an array it was never given";
+    for (const Event& event : vm.events) {
+        EXPECT_FALSE(event.askedIsCopy) << event;
+        EXPECT_EQ(event.mode, 0) << event;
+        EXPECT_TRUE(event.sameAddress) << event << " released another address";
+    }
+    return result;
+}
+
+// The full conversation with the VM: both lengths, then one region after the other.
+std::vector<Event> fullCopy(const FakeArray* program, const FakeArray* word)
+{
+    return {{Event::Length, program, false, 0, true}, {Event::Length, word, false, 0, true},
+            {Event::Get, program, false, 0, true},    {Event::Release, program, false, 0, true},
+            {Event::Get, word, false, 0, true},       {Event::Release, word, false, 0, true}};
+}
+
+// ---- the dictionary's side ---------------------------------------------------
+
+struct LogRecord {
+    std::string kind;  // "start" or "copydata"
+    DWORD pid = 0;
+    HWND window = nullptr;      // start
+    std::string published;      // start
+    unsigned long dwData = 0;   // copydata
+    unsigned long cbData = 0;   // copydata
+    std::string bytes;          // start: the command line; copydata: the word
+};
+
+std::string fromHex(const std::string& hex)
+{
+    std::string bytes;
+    if (hex == "-")
+        return bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+    return bytes;
+}
+
+std::vector<std::string> words(const std::string& line)
+{
+    std::vector<std::string> result;
+    size_t at = 0;
+    while (at < line.size()) {
+        size_t end = line.find(' ', at);
+        if (end == std::string::npos)
+            end = line.size();
+        result.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    return result;
+}
+
+std::string describe(const std::string& bytes)
+{
+    std::string text;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7f) {
+            text += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            text += escaped;
+        }
+    }
+    return text;
+}
+
+class BridgeQuery : public ::testing::Test {
+protected:
+    std::string folder, logPath, dictionary, other;
+
+    void SetUp() override
+    {
+        ASSERT_NE(bridgeQuery(), nullptr) << "cannot load " << BRIDGE_DLL << " or find "
+                                          << kExportName;
+        folder = makeScratchFolder(
+            std::string("b-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        logPath = joinPath(folder, "log");
+        dictionary = joinPath(folder, "d.exe");
+        other = joinPath(folder, "o.exe");
+        copyFile(buildTreePath(STANDIN_EXE), dictionary);
+        copyFile(buildTreePath(STANDIN_EXE), other);
+        SetEnvironmentVariableA("SORVIK_STANDIN_LOG", logPath.c_str());
+        closeAbandonedStandins();
+        ASSERT_FALSE(mappingExists()) << "a mapping of an earlier run is still there";
+    }
+
+    void TearDown() override
+    {
+        closeStandins();
+        EXPECT_FALSE(mappingExists()) << "the mapping outlived its stand-ins";
+    }
+
+    // Stand-ins of a run that died: only the tests' stand-ins use this class.
+    static void closeAbandonedStandins()
+    {
+        for (int tries = 0; tries < 100; ++tries) {
+            HWND window = FindWindowA("SorvikStandin", nullptr);
+            if (window == nullptr && !mappingExists())
+                return;
+            if (window != nullptr)
+                PostMessageA(window, WM_CLOSE, 0, 0);
+            Sleep(20);
+        }
+    }
+
+    static bool mappingExists()
+    {
+        HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, kShareName);
+        if (mapping != nullptr)
+            CloseHandle(mapping);
+        return mapping != nullptr;
+    }
+
+    std::vector<LogRecord> log() const
+    {
+        std::vector<LogRecord> records;
+        std::string text = readFile(logPath);
+        size_t at = 0;
+        for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+            std::vector<std::string> parts = words(text.substr(at, end - at));
+            if (parts.size() != 5)
+                continue;
+            LogRecord record;
+            record.kind = parts[0];
+            record.pid = std::strtoul(parts[1].c_str(), nullptr, 10);
+            if (record.kind == "start") {
+                record.window = reinterpret_cast<HWND>(std::strtoul(parts[2].c_str(), nullptr, 16));
+                record.published = parts[3];
+            } else {
+                record.dwData = std::strtoul(parts[2].c_str(), nullptr, 16);
+                record.cbData = std::strtoul(parts[3].c_str(), nullptr, 10);
+            }
+            record.bytes = fromHex(parts[4]);
+            records.push_back(record);
+        }
+        return records;
+    }
+
+    std::vector<LogRecord> records(const std::string& kind) const
+    {
+        std::vector<LogRecord> found;
+        for (const LogRecord& record : log()) {
+            if (record.kind == kind)
+                found.push_back(record);
+        }
+        return found;
+    }
+
+    // Bounded wait for the count-th start record (counted from 1).
+    LogRecord waitForStart(size_t count) const
+    {
+        for (int tries = 0; tries < 250; ++tries) {
+            std::vector<LogRecord> starts = records("start");
+            if (starts.size() >= count)
+                return starts[count - 1];
+            Sleep(20);
+        }
+        ADD_FAILURE() << "no dictionary program started within 5 s";
+        return {};
+    }
+
+    // Starts a stand-in that publishes mode; returns once its mapping is up.
+    LogRecord runStandin(const std::string& program, const std::string& mode)
+    {
+        size_t before = records("start").size();
+        std::string line = program + " /publish:" + mode;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                            folder.c_str(), &startup, &process)) {
+            ADD_FAILURE() << "cannot start " << program;
+            return {};
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return waitForStart(before + 1);
+    }
+
+    void closeStandins()
+    {
+        for (const LogRecord& start : records("start")) {
+            HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, start.pid);
+            PostMessageA(start.window, WM_CLOSE, 0, 0);
+            if (process == nullptr)
+                continue;
+            if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0)
+                TerminateProcess(process, 1);
+            CloseHandle(process);
+        }
+        DeleteFileA(logPath.c_str());
+    }
+};
+
+FakeArray text(const std::string& bytes)
+{
+    FakeArray array;
+    array.bytes = bytes;
+    return array;
+}
+
+std::string padded(const std::string& path, size_t length)
+{
+    return path + std::string(length - path.size(), ' ');
+}
+
+// ---- cases ---------------------------------------------------------------------
+
+TEST_F(BridgeQuery, RunningDictionaryGetsTheWordsBytesAndIsRaised)
+{
+    const LogRecord running = runStandin(dictionary, "window");
+    ASSERT_NE(running.window, nullptr);
+
+    std::string upper = dictionary;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string dotted = joinPath(joinPath(folder, "."), "d.exe");
+    const std::string word299(299, 'w');
+
+    struct Row {
+        const char* name;
+        std::string program;
+        std::string word;
+    } rows[] = {
+        {"plain word", dictionary, "hello"},
+        {"empty word", dictionary, ""},
+        {"last byte zero, counted and sent", dictionary, std::string("abc\0", 4)},
+        {"zero inside, every byte sent", dictionary, std::string("ab\0cd", 5)},
+        {"blanks and quotes", dictionary, "big \"red\"  dog"},
+        {"bytes above 0x7f, unconverted", dictionary, "\xe9t\xe9\xff\x80"},
+        {"299-byte word, too long for a command line", dictionary, word299},
+        {"program path cut at its zero byte", dictionary + std::string("\0junk", 5), "x"},
+        {"program named in other case", upper, "case"},
+        {"program named through a dot folder", dotted, "dot"},
+    };
+
+    HWND cover = CreateWindowExA(0, "STATIC", "cover", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200,
+                                 nullptr, nullptr, nullptr, nullptr);
+    size_t delivered = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ASSERT_EQ(GetTopWindow(nullptr), cover);
+        FakeArray program = text(row.program);
+        FakeArray word = text(row.word);
+
+        QueryResult result = query(&program, &word);
+
+        EXPECT_EQ(result.value, TRUE) << "not BringWindowToTop's value";
+        EXPECT_EQ(GetTopWindow(nullptr), running.window) << "the dictionary was not raised";
+        EXPECT_EQ(result.events, fullCopy(&program, &word));
+        // SendMessageA returns only after the window handled it: no waiting.
+        std::vector<LogRecord> received = records("copydata");
+        ASSERT_EQ(received.size(), ++delivered);
+        const LogRecord& got = received.back();
+        EXPECT_EQ(got.pid, running.pid);
+        EXPECT_EQ(got.dwData, 0u);
+        EXPECT_EQ(got.cbData, row.word.size());
+        EXPECT_EQ(describe(got.bytes), describe(row.word));
+    }
+    DestroyWindow(cover);
+    Sleep(500);
+    EXPECT_EQ(records("start").size(), 1u) << "a query started the program as well";
+}
+
+TEST_F(BridgeQuery, WithoutATrustedWindowTheProgramStartsWithTheExactLine)
+{
+    struct Row {
+        const char* name;
+        const char* peer;  // "" for none, else "d:MODE" or "o:MODE"
+        std::string program;
+        std::string word;
+        std::string line;
+    };
+    const std::string d = dictionary;
+    const std::string longPath = padded(d, 299);
+    const std::string word199(199, 'q');
+    const Row rows[] = {
+        {"no mapping", "", d, "hello", d + " hello"},
+        {"mapping holds 0", "d:0", d, "hello", d + " hello"},
+        {"mapping names no live window", "d:dead", d, "hello", d + " hello"},
+        {"mapping names another program's window", "o:window", d, "hello", d + " hello"},
+        {"empty word", "", d, "", d + " "},
+        {"last byte zero", "", d, std::string("abc\0", 4), d + " abc"},
+        {"zero inside the word", "", d, std::string("ab\0cd", 5), d + " ab"},
+        {"zero inside the program path", "", d + std::string("\0 zz", 4), "w", d + " w"},
+        {"blanks and quotes unquoted", "", d, "big \"red\"  dog ", d + " big \"red\"  dog "},
+        {"bytes above 0x7f", "", d, "\xe9t\xe9", d + " \xe9t\xe9"},
+        {"299-byte path, 499-character line", "", longPath, word199, longPath + " " + word199},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LogRecord peer;
+        std::string peerSpec = row.peer;
+        if (!peerSpec.empty())
+            peer = runStandin(peerSpec[0] == 'd' ? dictionary : other, peerSpec.substr(2));
+        const size_t startsBefore = records("start").size();
+        FakeArray program = text(row.program);
+        FakeArray word = text(row.word);
+
+        QueryResult result = query(&program, &word);
+
+        EXPECT_GT(result.value, 31) << "not a successful WinExec's value";
+        EXPECT_EQ(result.events, fullCopy(&program, &word));
+        const LogRecord started = waitForStart(startsBefore + 1);
+        EXPECT_EQ(describe(started.bytes), describe(row.line));
+        EXPECT_NE(started.pid, peer.pid);
+        EXPECT_TRUE(records("copydata").empty()) << "an untrusted window got the word";
+        closeStandins();
+    }
+}
+
+TEST_F(BridgeQuery, AFailedStartHandsBackWinExecsValue)
+{
+    const std::string missing = joinPath(folder, "missing.exe");
+    const std::string line = missing + " w";
+    const UINT expected = WinExec(line.c_str(), SW_SHOW);
+    ASSERT_LE(expected, 31u);
+    FakeArray program = text(missing);
+    FakeArray word = text("w");
+    EXPECT_EQ(query(&program, &word).value, static_cast<jint>(expected));
+}
+
+TEST_F(BridgeQuery, InputsThatCannotBeHandedOnSendAndStartNothing)
+{
+    const std::string d = dictionary;
+    struct Row {
+        const char* name;
+        bool nullProgram, nullWord;
+        std::string program, word;
+        bool programFails, wordFails;
+        size_t eventCount;  // how far into the full conversation the call gets
+        bool startOnly;     // a limit of the start channel alone
+    };
+    const Row rows[] = {
+        {"null program", true, false, "", "w", false, false, 0, false},
+        {"null word", false, true, d, "", false, false, 0, false},
+        {"both null", true, true, "", "", false, false, 0, false},
+        {"300-byte program", false, false, padded(d, 300), "w", false, false, 2, false},
+        {"300-byte word", false, false, d, std::string(300, 'w'), false, false, 2, false},
+        {"no address for the program", false, false, d, "w", true, false, 3, false},
+        {"no address for the word", false, false, d, "w", false, true, 5, false},
+        {"500-character line", false, false, padded(d, 299), std::string(200, 'q'), false,
+         false, 6, true},
+    };
+    for (bool dictionaryRunning : {true, false}) {
+        SCOPED_TRACE(dictionaryRunning ? "dictionary running" : "dictionary not running");
+        if (dictionaryRunning)
+            runStandin(dictionary, "window");
+        for (const Row& row : rows) {
+            if (row.startOnly && dictionaryRunning)
+                continue;
+            SCOPED_TRACE(row.name);
+            FakeArray program = text(row.program);
+            FakeArray word = text(row.word);
+            program.criticalFails = row.programFails;
+            word.criticalFails = row.wordFails;
+
+            QueryResult result = query(row.nullProgram ? nullptr : &program,
+                                       row.nullWord ? nullptr : &word);
+
+            EXPECT_EQ(result.value, 0);
+            std::vector<Event> expected = fullCopy(&program, &word);
+            expected.resize(row.eventCount);
+            EXPECT_EQ(result.events, expected);
+            EXPECT_TRUE(records("copydata").empty()) << "a word was sent";
+        }
+        // A start would show within this time; one wait covers every row.
+        Sleep(1500);
+        EXPECT_EQ(records("start").size(), dictionaryRunning ? 1u : 0u) << "a program started";
+        closeStandins();
+    }
+}
+
+TEST_F(BridgeQuery, PublishingTheMappingBetweenQueriesSwitchesTheChannel)
+{
+    FakeArray program = text(dictionary);
+    FakeArray first = text("first");
+    EXPECT_GT(query(&program, &first).value, 31);
+    const LogRecord started = waitForStart(1);
+    EXPECT_EQ(describe(started.bytes), describe(dictionary + " first"));
+    EXPECT_NE(started.published, "none") << "the started program did not publish";
+
+    FakeArray second = text("second");
+    EXPECT_EQ(query(&program, &second).value, TRUE);
+    std::vector<LogRecord> received = records("copydata");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].pid, started.pid);
+    EXPECT_EQ(received[0].bytes, "second");
+    Sleep(500);
+    EXPECT_EQ(records("start").size(), 1u);
+}
+
+TEST_F(BridgeQuery, TheWindowIsLookedUpBeforeTheArraysAreTouched)
+{
+    // The dictionary runs but has not published yet; its mapping appears while
+    // the bridge is inside its first critical region, too late for this query.
+    const LogRecord running = runStandin(dictionary, "none");
+    HANDLE mapping = nullptr;
+    auto publish = [&] {
+        mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 64,
+                                     kShareName);
+        void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
+        std::uint32_t handle = static_cast<std::uint32_t>(
+            reinterpret_cast<std::uintptr_t>(running.window));
+        std::memcpy(view, &handle, sizeof handle);
+        UnmapViewOfFile(view);
+    };
+    FakeArray program = text(dictionary);
+    FakeArray word = text("late");
+
+    EXPECT_GT(query(&program, &word, publish).value, 31);
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_EQ(describe(waitForStart(2).bytes), describe(dictionary + " late"));
+    EXPECT_TRUE(records("copydata").empty());
+    CloseHandle(mapping);
+}
+
+}  // namespace
