@@ -9,30 +9,38 @@ FLAVOURS := native win32 sanitize
 
 FUZZ_SECONDS ?= 600
 
-.PHONY: setup build test dist demo fuzz fuzz-brief bench clean $(addprefix build-,$(FLAVOURS)) $(addprefix test-,$(FLAVOURS))
+.PHONY: setup build test dist demo fuzz fuzz-brief bench clean \
+	$(addprefix build-,$(FLAVOURS)) $(addprefix test-,$(FLAVOURS))
 
 setup:
 	@bash scripts/setup.sh
 
-build-%: setup
-	cmake --preset $* >/dev/null
-	cmake --build --preset $* -j $(JOBS)
+# Phony targets get no pattern rules, so each flavour is spelt out.
+define flavour
+build-$(1): setup
+	cmake --preset $(1) >/dev/null
+	cmake --build --preset $(1) -j $(JOBS)
+endef
+$(foreach f,$(FLAVOURS),$(eval $(call flavour,$(f))))
 
 build: $(addprefix build-,$(FLAVOURS))
 
-test-%: build-%
-	ctest --preset $*
+test-native: build-native
+	ctest --preset native
 
 # The Wine rig comes up once, before any Windows test runs.
 test-win32: build-win32
 	bash scripts/wine-rig.sh start
 	ctest --preset win32
 
+test-sanitize: build-sanitize
+	ctest --preset sanitize
+
+test: test-native test-win32 test-sanitize
+
 # A short run of each fuzz target keeps them building and alive.
 fuzz-brief: setup
 	bash scripts/fuzz.sh 20
-
-test: test-native test-win32 test-sanitize
 
 fuzz: setup
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)

@@ -18,7 +18,9 @@ const char* findBytes(const char* text, std::size_t length, const char* key, std
             std::memchr(at, key[0], static_cast<std::size_t>(last - at) + 1));
         if (at == nullptr)
             return nullptr;
-        if (std::memcmp(at + 1, key + 1, keyLength - 1) == 0)
+        // The last byte first: most candidates fail there without a call.
+        if (at[keyLength - 1] == key[keyLength - 1] &&
+            std::memcmp(at + 1, key + 1, keyLength - 1) == 0)
             return at;
         ++at;
     }

@@ -47,6 +47,8 @@ start() {
         wineserver -k </dev/null >/dev/null 2>&1 9>&- || true
     fi
     if [ ! -f "$LAUNCHER_WINE_ROOT/booted" ] || ! server_alive; then
+        # The server works inside the prefix, so the folder must exist first.
+        mkdir -p "$WINEPREFIX"
         wineserver -p </dev/null >/dev/null 2>&1 9>&-
         wine wineboot </dev/null >/dev/null 2>&1 9>&-
         touch "$LAUNCHER_WINE_ROOT/booted"

@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# Speed and size figures of the launchers and the bridge, as one table.
+# Builds its own trees (build/bench-native, build/bench-win32), then measures:
+#   - a launch with the real VM against the JDK's own launcher and the floor
+#     (bench/jvm_floor: the same JNI calls and nothing else);
+#   - the launcher's own cost with the stand-in VM, on Linux and under Wine;
+#   - the configuration scan and the option split (Google Benchmark);
+#   - the Windows deliverables' sizes and imports;
+#   - the bridge's two channels under Wine, against bare platform calls.
+# Every ratio compares figures taken in the same run, interleaved, so the
+# noise of a shared machine cancels out. ROUNDS (default 30) sets the number
+# of interleaved rounds per comparison, after WARMUP (default 3) rounds.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+rounds=${ROUNDS:-30}
+warmup=${WARMUP:-3}
+jobs=$(nproc)
+native=build/bench-native
+win32=build/bench-win32
+log=$root/build/bench.log
+mkdir -p build
+: >"$log"
+
+step() { echo "== $*" >&2; }
+quiet() { "$@" >>"$log" 2>&1 || { echo "failed: $* (see $log)" >&2; tail -20 "$log" >&2; exit 1; }; }
+
+step "building $native"
+quiet cmake -S . -B $native -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
+quiet cmake --build $native -j "$jobs" --target conlauncher standin_vm jvm_floor run_pairs bench_classes hot_routines
+step "building $win32"
+quiet cmake -S . -B $win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel
+win32_targets="conlauncher guilauncher standin_vm jvm_floor run_pairs"
+[ -f bridge/CMakeLists.txt ] && win32_targets="$win32_targets pageloom2_win32 bridge_rate"
+[ -f tests/bridge/CMakeLists.txt ] && win32_targets="$win32_targets bridge_dictionary_standin"
+# shellcheck disable=SC2086
+quiet cmake --build $win32 -j "$jobs" --target $win32_targets
+
+jdk=$(sed -n 's/^JDK_HOME:PATH=//p' $native/CMakeCache.txt)
+libjvm=$jdk/lib/server/libjvm.so
+nb=$root/$native/bench
+classes=$nb/classes
+
+# One row of the table: what, figure, reference, ratio, target, met.
+rows=()
+row() { rows+=("$(printf '%s\t%s\t%s\t%s\t%s\t%s' "$@")"); }
+# Is a <= b (or a >= b) in floating point?
+le() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }' && echo yes || echo no; }
+ge() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }' && echo yes || echo no; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+# Field N (2 wall, 3 CPU, 4 peak) of LABEL in run_pairs output.
+field() { awk -v l="$2" -v n="$3" '$1 == l { print $n }' <<<"$1"; }
+
+# A launch folder: the launcher copied beside its configuration file.
+launch_folder() {
+    local folder=$1 launcher=$2 newline=$3 library=$4
+    mkdir -p "$folder"
+    cp "$launcher" "$folder/"
+    printf "java_jvmpath=%s${newline}java_options=-Djava.class.path=%s${newline}java_mainclass=%s${newline}" \
+        "$library" "$5" "$6" >"$folder/conlauncher.properties"
+}
+
+# Rows comparing the first label of a run_pairs result with another one.
+compare_rows() {
+    local result=$1 what=$2 subject=$3 reference=$4 wall_target=$5 cpu=$6 peak_target=$7
+    local a b
+    a=$(field "$result" "$subject" 2); b=$(field "$result" "$reference" 2)
+    if [ "$wall_target" = - ]; then
+        row "$what: wall, $subject / $reference" "$a ms" "$b ms" "$(ratio "$a" "$b")" - -
+    else
+        row "$what: wall, $subject / $reference" "$a ms" "$b ms" "$(ratio "$a" "$b")" "<= $wall_target" \
+            "$(le "$(ratio "$a" "$b")" "$wall_target")"
+    fi
+    if [ "$cpu" = cpu ]; then
+        a=$(field "$result" "$subject" 3); b=$(field "$result" "$reference" 3)
+        row "$what: CPU, $subject / $reference" "$a ms" "$b ms" "$(ratio "$a" "$b")" - -
+    fi
+    if [ "$peak_target" != none ]; then
+        a=$(field "$result" "$subject" 4); b=$(field "$result" "$reference" 4)
+        if [ "$peak_target" = - ]; then
+            row "$what: peak RSS, $subject / $reference" "$a KiB" "$b KiB" "$(ratio "$a" "$b")" - -
+        else
+            row "$what: peak RSS, $subject / $reference" "$a KiB" "$b KiB" "$(ratio "$a" "$b")" \
+                "<= $peak_target" "$(le "$(ratio "$a" "$b")" "$peak_target")"
+        fi
+    fi
+}
+
+# 1. Launch with the real VM.
+step "launch with the real VM, $rounds rounds"
+launch_folder "$nb/launch-jvm" $native/launcher/conlauncher '\n' "$libjvm" "$classes" BenchMain
+result=$("$nb/run_pairs" "$rounds" "$warmup" \
+    conlauncher "$nb/launch-jvm/conlauncher" :: \
+    java "$jdk/bin/java" -cp "$classes" BenchMain :: \
+    floor "$nb/jvm_floor" "$libjvm" BenchMain "-Djava.class.path=$classes")
+compare_rows "$result" "launch, real VM" conlauncher floor 1.01 cpu -
+compare_rows "$result" "launch, real VM" conlauncher java 1.00 cpu 1.00
+
+# 2. The hot routines.
+step "configuration scan and option split"
+csv=$("$nb/hot_routines" --benchmark_format=csv --benchmark_repetitions=10 --benchmark_min_time=0.05 \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true 2>>"$log")
+# Median CPU time in nanoseconds of one benchmark.
+cpu_ns() {
+    awk -F, -v n="\"BM_$1_median\"" '$1 == n {
+        f = $4; u = $5; gsub(/"/, "", u)
+        if (u == "us") f *= 1e3; else if (u == "ms") f *= 1e6; else if (u == "s") f *= 1e9
+        print f }' <<<"$csv"
+}
+gbps() { awk -v b="$1" -v t="$2" 'BEGIN { printf "%.2f", b / t }'; }
+scan=$(cpu_ns loadJvmArguments); read_ns=$(cpu_ns readConfigFile); search=$(cpu_ns fillLaunchSettings)
+row "loadJvmArguments, 40960 B, keys at the end" "$(gbps 40960 "$scan") GB/s" \
+    "fopen+fread+fclose $(gbps 40960 "$read_ns") GB/s" "$(ratio "$scan" "$read_ns")" ">= 1 GB/s" \
+    "$(ge "$(gbps 40960 "$scan")" 1)"
+row "  of it the three key searches, in memory" "$(gbps 40960 "$search") GB/s" - - - -
+reset=$(cpu_ns optionTextReset); both=$(cpu_ns resetAndBuildVmOptions)
+split=$(awk -v a="$both" -v b="$reset" 'BEGIN { print a - b }')
+row "buildVmOptions, 4095 B, 128 words (reset subtracted)" "$(gbps 4095000 "$split") MB/s" \
+    "4 KiB reset $(printf '%.0f' "$reset") ns" "$(ratio "$split" "$reset")" ">= 500 MB/s" \
+    "$(ge "$(gbps 4095000 "$split")" 500)"
+
+# 3. The launcher's own cost with the stand-in VM, Linux then Wine.
+step "stand-in VM on Linux, $rounds rounds"
+standin=$root/$native/tests/standin/standin_vm.so
+launch_folder "$nb/launch-standin" $native/launcher/conlauncher '\n' "$standin" app.jar org.example.Main
+result=$("$nb/run_pairs" "$rounds" "$warmup" \
+    conlauncher "$nb/launch-standin/conlauncher" :: \
+    floor "$nb/jvm_floor" "$standin" org/example/Main -Djava.class.path=app.jar)
+compare_rows "$result" "stand-in VM, Linux" conlauncher floor 1.10 cpu -
+
+step "stand-in VM under Wine, $rounds rounds"
+# shellcheck source=wine-env.sh
+. scripts/wine-env.sh
+bash scripts/wine-rig.sh start
+wb=$root/$win32/bench
+mkdir -p "$wb/launch-standin"
+cp $win32/tests/standin/standin_vm.dll "$wb/launch-standin/"
+dll=$(winepath -w "$wb/launch-standin/standin_vm.dll" 2>/dev/null)
+launch_folder "$wb/launch-standin" $win32/launcher/conlauncher.exe '\r\n' "$dll" app.jar org.example.Main
+result=$(wine "$wb/run_pairs.exe" "$rounds" "$warmup" \
+    conlauncher "$(winepath -w "$wb/launch-standin/conlauncher.exe" 2>/dev/null)" :: \
+    floor "$(winepath -w "$wb/jvm_floor.exe" 2>/dev/null)" "$dll" org/example/Main -Djava.class.path=app.jar |
+    tr -d '\r')
+compare_rows "$result" "stand-in VM, Wine" conlauncher floor 1.10 cpu none
+
+# 4. The Windows deliverables.
+step "Windows deliverables"
+system_dlls=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll msvcrt.dll ntdll.dll "
+size_rows() {
+    local file=$1 limit_kib=$2 name size imports foreign stripped
+    name=$(basename "$file")
+    if [ ! -f "$file" ]; then
+        row "$name: size" "not built" - - "<= $limit_kib KiB" no
+        return
+    fi
+    size=$(stat -c %s "$file")
+    stripped=yes
+    i686-w64-mingw32-objdump -f "$file" | grep -q HAS_SYMS && stripped=no
+    row "$name: size, stripped=$stripped" "$size B" "$((limit_kib * 1024)) B" \
+        "$(ratio "$size" $((limit_kib * 1024)))" "<= $limit_kib KiB, stripped" \
+        "$( [ "$(le "$size" $((limit_kib * 1024)))" = yes ] && [ $stripped = yes ] && echo yes || echo no)"
+    imports=$(i686-w64-mingw32-objdump -p "$file" | awk '/DLL Name:/ { printf "%s ", $3 }')
+    foreign=""
+    for d in $imports; do
+        case "$system_dlls" in *" $(tr 'A-Z' 'a-z' <<<"$d") "*) ;; *) foreign="$foreign $d" ;; esac
+    done
+    row "$name: imports" "${imports% }" - - "system DLLs only" "$([ -z "$foreign" ] && echo yes || echo "no:$foreign")"
+}
+size_rows $win32/launcher/guilauncher.exe 52
+size_rows $win32/launcher/conlauncher.exe 52
+if [ -f bridge/CMakeLists.txt ]; then
+    size_rows $win32/bridge/pageloom2_win32.dll 48
+else
+    row "pageloom2_win32.dll" "no bridge/ yet" - - "<= 48 KiB" -
+fi
+
+# 5. The bridge under Wine.
+if [ -x "$wb/bridge_rate.exe" ] && [ -x $win32/tests/bridge/bridge_dictionary_standin.exe ]; then
+    step "bridge under Wine"
+    result=$(SORVIK_STANDIN_LOG=$(winepath -w "$wb/standin.log" 2>/dev/null) wine "$wb/bridge_rate.exe" \
+        "$(winepath -w "$root/$win32/bridge/pageloom2_win32.dll" 2>/dev/null)" \
+        "$(winepath -w "$root/$win32/tests/bridge/bridge_dictionary_standin.exe" 2>/dev/null)" \
+        "$(winepath -w "$wb/jvm_floor.exe" 2>/dev/null)" "$rounds" 100 2>>"$log" | tr -d '\r')
+    rm -f "$wb/standin.log"
+    qps() { awk -v l="$1" '$1 == l { print $3 }' <<<"$result"; }
+    secs() { awk -v l="$1" '$1 == l { print $2 }' <<<"$result"; }
+    r=$(ratio "$(secs message-bridge)" "$(secs message-bare)")
+    row "bridge message channel, Wine: bridge / bare SendMessageA" "$(qps message-bridge) q/s" \
+        "$(qps message-bare) q/s" "$r" "<= 3" "$(le "$r" 3)"
+    row "  mapping read + SendMessageA + raise / bare" "$(qps message-handoff) q/s" "$(qps message-bare) q/s" \
+        "$(ratio "$(secs message-handoff)" "$(secs message-bare)")" - -
+    row "bridge start channel, Wine: bridge / bare WinExec" "$(qps start-bridge) q/s" "$(qps start-bare) q/s" \
+        "$(ratio "$(secs start-bridge)" "$(secs start-bare)")" - -
+else
+    row "bridge message channel / bare SendMessageA, Wine" "not measured" - - "<= 3" -
+    row "bridge start channel, Wine" "not measured" - - - -
+fi
+
+echo
+{
+    printf 'what\tfigure\treference\tratio\ttarget\tmet\n'
+    printf '%s\n' "${rows[@]}"
+} | column -t -s $'\t'
+echo
+echo "median of $rounds interleaved rounds after $warmup warm-up rounds; JDK $jdk; $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
