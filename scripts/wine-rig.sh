@@ -51,6 +51,9 @@ start() {
         mkdir -p "$WINEPREFIX"
         wineserver -p </dev/null >/dev/null 2>&1 9>&-
         wine wineboot </dev/null >/dev/null 2>&1 9>&-
+        # A crashing test program must fail, not wait behind a crash dialog.
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+            </dev/null >/dev/null 2>&1 9>&-
         touch "$LAUNCHER_WINE_ROOT/booted"
     fi
 }
