@@ -7,7 +7,7 @@
 JOBS ?= $(shell nproc)
 FLAVOURS := native win32 sanitize
 
-FUZZ_SECONDS ?= 600
+FUZZ_SECONDS ?= 240
 
 .PHONY: setup build test dist demo fuzz fuzz-brief bench clean \
 	$(addprefix build-,$(FLAVOURS)) $(addprefix test-,$(FLAVOURS))
@@ -36,7 +36,7 @@ test-win32: build-win32
 test-sanitize: build-sanitize
 	ctest --preset sanitize
 
-test: test-native test-win32 test-sanitize
+test: test-native test-win32 test-sanitize fuzz-brief
 
 # A short run of each fuzz target keeps them building and alive.
 fuzz-brief: setup

@@ -1,0 +1,100 @@
+// Module path -> working directory and configuration path. The input, up to
+// its first NUL, is the module path; beyond 511 bytes only the first 511
+// count, and a 511-byte buffer without any NUL must give the same results.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "file_locations.h"
+#include "fuzz_check.h"
+#include "launch_settings.h"
+
+namespace {
+
+constexpr char suffix[] = ".properties";
+constexpr std::size_t suffixLength = sizeof suffix - 1;
+
+using PathBuffer = char[pathBufferCapacity];
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The last separator at position 1 or later ends the directory.
+std::string referenceDirectory(const std::string& path)
+{
+    for (std::size_t i = path.size(); i-- > 1;)
+        if (isSeparator(path[i]))
+            return path.substr(0, i);
+    return path;
+}
+
+// Cut at the last full stop at position 1 or later, two bytes more when an
+// underscore stands two before it.
+std::string referenceConfigPath(const std::string& path)
+{
+    for (std::size_t i = path.size(); i-- > 1;) {
+        if (path[i] == '.') {
+            std::size_t cut = i >= 2 && path[i - 2] == '_' ? i - 2 : i;
+            return path.substr(0, cut) + suffix;
+        }
+    }
+    return path + suffix;
+}
+
+// Results in heap buffers of exactly the path buffer's size.
+void derive(const char* modulePath, std::string& directory, std::string& configPath)
+{
+    std::vector<char> out(pathBufferCapacity, 'X');
+    PathBuffer& buffer = *reinterpret_cast<PathBuffer*>(out.data());
+    deriveWorkingDirectory(modulePath, buffer);
+    std::size_t length = strnlen(buffer, pathBufferCapacity);
+    FUZZ_CHECK(length < pathBufferCapacity);
+    directory.assign(buffer, length);
+
+    std::memset(out.data(), 'X', out.size());
+    deriveConfigPath(modulePath, buffer);
+    length = strnlen(buffer, pathBufferCapacity);
+    FUZZ_CHECK(length < pathBufferCapacity);
+    configPath.assign(buffer, length);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const char* input = reinterpret_cast<const char*>(data);
+    const std::size_t length = strnlen(input, size);
+    std::vector<char> terminated(input, input + length);
+    terminated.push_back('\0');
+
+    std::string directory;
+    std::string configPath;
+    derive(terminated.data(), directory, configPath);
+
+    const std::string modulePath(input, length < modulePathCapacity ? length : modulePathCapacity - 1);
+    FUZZ_CHECK(directory == referenceDirectory(modulePath));
+    FUZZ_CHECK(configPath == referenceConfigPath(modulePath));
+
+    // Both are byte prefixes of the module path, the directory cut at a
+    // separator, and the configuration path always ends in the suffix.
+    FUZZ_CHECK(directory.size() <= modulePath.size());
+    FUZZ_CHECK(modulePath.compare(0, directory.size(), directory) == 0);
+    FUZZ_CHECK(directory.size() == modulePath.size() || isSeparator(modulePath[directory.size()]));
+    FUZZ_CHECK(configPath.size() >= suffixLength);
+    FUZZ_CHECK(configPath.size() <= modulePath.size() + suffixLength);
+    FUZZ_CHECK(configPath.compare(configPath.size() - suffixLength, suffixLength, suffix) == 0);
+    const std::size_t stem = configPath.size() - suffixLength;
+    FUZZ_CHECK(modulePath.compare(0, stem, configPath, 0, stem) == 0);
+
+    // A full module path buffer without a NUL is read no further than 511 bytes.
+    if (length >= modulePathCapacity - 1) {
+        std::vector<char> unterminated(input, input + modulePathCapacity - 1);
+        std::string directoryAgain;
+        std::string configPathAgain;
+        derive(unterminated.data(), directoryAgain, configPathAgain);
+        FUZZ_CHECK(directoryAgain == directory);
+        FUZZ_CHECK(configPathAgain == configPath);
+    }
+    return 0;
+}
