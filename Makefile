@@ -36,7 +36,7 @@ test-win32: build-win32
 test-sanitize: build-sanitize
 	ctest --preset sanitize
 
-test: test-native test-win32 test-sanitize fuzz-brief
+test: fuzz-brief test-native test-win32 test-sanitize
 
 # A short run of each fuzz target keeps them building and alive.
 fuzz-brief: setup

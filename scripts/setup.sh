@@ -4,7 +4,7 @@
 set -eu
 
 packages="cmake g++ make g++-mingw-w64-i686 wine wine32:i386 xvfb xauth icoutils \
-openjdk-17-jdk-headless libgtest-dev libbenchmark-dev clang libclang-rt-14-dev"
+openjdk-17-jdk-headless libgtest-dev libbenchmark-dev clang libclang-rt-14-dev procps util-linux"
 
 missing=""
 for p in $packages; do
