@@ -7,8 +7,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-cmake --preset native
-cmake --build --preset native -j
+# The build's own chatter goes to a log; it is shown only when the build fails.
+mkdir -p build
+log=build/demo-build.log
+echo "== Building the native launcher (log: $log)"
+if ! { cmake --preset native && cmake --build --preset native -j "$(nproc)"; } >"$log" 2>&1; then
+    tail -30 "$log"
+    exit 1
+fi
 
 # The JDK on this machine: JAVA_HOME when it is a JDK, else the one behind javac.
 if [ -n "${JAVA_HOME:-}" ] && [ -x "$JAVA_HOME/bin/javac" ]; then
