@@ -509,9 +509,9 @@ TEST_F(BridgeQuery, WithoutATrustedWindowTheProgramStartsWithTheExactLine)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         LogRecord peer;
-        std::string peerSpec = row.peer;
-        if (!peerSpec.empty())
-            peer = runStandin(peerSpec[0] == 'd' ? dictionary : other, peerSpec.substr(2));
+        std::string peerChoice = row.peer;
+        if (!peerChoice.empty())
+            peer = runStandin(peerChoice[0] == 'd' ? dictionary : other, peerChoice.substr(2));
         const size_t startsBefore = records("start").size();
         FakeArray program = text(row.program);
         FakeArray word = text(row.word);
