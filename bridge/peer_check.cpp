@@ -1,5 +1,7 @@
 #include "peer_check.h"
 
+#include <cstring>
+
 namespace {
 
 // Image paths beyond this are not followed; such a peer counts as unknown.
@@ -53,5 +55,9 @@ bool isDictionaryWindow(HWND window, const char* programPath)
     char image[kImagePathCapacity];
     if (!owningProgramPath(processId, image, kImagePathCapacity))
         return false;
+    // The caller usually names the program as it was started: the same
+    // spelling is the same file, and spares opening both.
+    if (std::strcmp(image, programPath) == 0)
+        return true;
     return isSameFile(image, programPath);
 }
