@@ -12,6 +12,8 @@
 #include <jni.h>
 #include <windows.h>
 
+#include "median.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -46,13 +48,6 @@ double now()
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&counter);
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 HWND publishedWindow()

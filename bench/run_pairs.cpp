@@ -6,6 +6,7 @@
 //
 //   run_pairs ROUNDS WARMUP LABEL PROGRAM [ARG...] [:: LABEL PROGRAM [ARG...]]...
 // prints one line per command: LABEL WALL_MS CPU_MS PEAK_KIB
+#include "median.h"
 #include "run_pairs.h"
 
 #include <algorithm>
@@ -20,13 +21,6 @@ struct Command {
     std::vector<std::string> words;
     std::vector<double> wall, cpu, peak;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 }  // namespace
 
