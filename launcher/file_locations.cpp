@@ -22,6 +22,17 @@ std::size_t copyModulePath(const char* modulePath, char (&out)[pathBufferCapacit
     return length;
 }
 
+// Where the file name begins: just past the last separator, wherever it
+// stands; 0 when there is none.
+std::size_t fileNameStart(const char* path, std::size_t length)
+{
+    for (std::size_t i = length; i-- > 0;) {
+        if (path[i] == '\\' || path[i] == '/')
+            return i + 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void deriveWorkingDirectory(const char* modulePath, char (&out)[pathBufferCapacity])
@@ -36,10 +47,16 @@ void deriveWorkingDirectory(const char* modulePath, char (&out)[pathBufferCapaci
     }
 }
 
-void deriveConfigPath(const char* modulePath, char (&out)[pathBufferCapacity])
+void deriveConfigPath(const char* modulePath, ExtensionScope scope,
+                      char (&out)[pathBufferCapacity])
 {
     std::size_t length = copyModulePath(modulePath, out);
-    for (std::size_t i = length; i-- > 1;) {
+    // The whole path's first byte is never taken, nor, in file name scope,
+    // the file name's: a leading full stop marks a hidden file, not an ending.
+    std::size_t first = 1;
+    if (scope == ExtensionScope::fileName)
+        first = fileNameStart(out, length) + 1;
+    for (std::size_t i = length; i-- > first;) {
         if (out[i] == '.') {
             out[i] = '\0';
             length = i;
@@ -52,6 +69,11 @@ void deriveConfigPath(const char* modulePath, char (&out)[pathBufferCapacity])
     static_assert(modulePathCapacity - 1 + sizeof configSuffix <= pathBufferCapacity,
                   "the longest module path and the suffix fit the path buffer");
     std::memcpy(out + length, configSuffix, sizeof configSuffix);
+}
+
+void deriveConfigPath(const char* modulePath, char (&out)[pathBufferCapacity])
+{
+    deriveConfigPath(modulePath, extensionScope(), out);
 }
 
 void locateLaunchFiles(const char* modulePath)

@@ -3,14 +3,22 @@
 #pragma once
 
 #include "launch_settings.h"
+#include "platform/platform.h"
 
 // The folder part of modulePath: cut at its last backslash or slash at
 // position 1 or later; the whole path when there is none. Pure.
 void deriveWorkingDirectory(const char* modulePath, char (&out)[pathBufferCapacity]);
 
-// modulePath cut at its last full stop (position 1 or later), cut once more
-// when an underscore stands two bytes before that full stop (viewer_c.exe
-// reads viewer.properties), with ".properties" appended. Pure.
+// modulePath cut at its last full stop, cut once more when an underscore
+// stands two bytes before that full stop (viewer_c.exe reads
+// viewer.properties), with ".properties" appended. The full stop is sought
+// at position 1 or later of the whole path (wholePath), or only within the
+// file name and past its first byte (fileName: /opt/my.app/viewer reads
+// /opt/my.app/viewer.properties, .viewer reads .viewer.properties). Pure.
+void deriveConfigPath(const char* modulePath, ExtensionScope scope,
+                      char (&out)[pathBufferCapacity]);
+
+// The same with this platform's scope: the file the launcher reads. Pure.
 void deriveConfigPath(const char* modulePath, char (&out)[pathBufferCapacity]);
 
 // Changes to the working directory, prints "Current directory: ..." and

@@ -31,9 +31,9 @@ rm -rf "$root/build/demo"
 mkdir -p "$app/classes"
 "$jdk/bin/javac" -d "$app/classes" demo/src/org/example/demo/DemoApp.java
 
-# The copy keeps an extension: the launcher cuts its own path at the last
-# full stop to name its configuration file, and a checkout folder may hold one.
-cp build/native/launcher/conlauncher "$app/conlauncher.bin"
+# The copy reads conlauncher.properties beside it: on Linux only a full stop
+# in the file name starts an ending, so a checkout folder may hold one.
+cp build/native/launcher/conlauncher "$app/conlauncher"
 cat > "$app/conlauncher.properties" <<EOF
 java_jvmpath=$jvm_library
 java_options=-Djava.class.path=classes -Xmx64m -Ddemo.source=configuration
@@ -46,12 +46,12 @@ echo "== Launch configuration, $app/conlauncher.properties"
 sed 's/^/  /' "$app/conlauncher.properties"
 echo
 echo "== Started from $PWD:"
-echo "  build/demo/app/conlauncher.bin ${arguments[*]}"
+echo "  build/demo/app/conlauncher ${arguments[*]}"
 echo
 echo "== What the launcher and the application print:"
 echo
 set +e
-"$app/conlauncher.bin" "${arguments[@]}" &
+"$app/conlauncher" "${arguments[@]}" &
 launcher_pid=$!
 wait "$launcher_pid"
 status=$?

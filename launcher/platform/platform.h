@@ -5,6 +5,14 @@
 
 #include <cstddef>
 
+// Where an executable's file name ending may stand. Windows has always cut
+// at the last full stop of the whole path; Linux programs rarely have an
+// ending, so there a full stop in a folder name must not count as one.
+enum class ExtensionScope { wholePath, fileName };
+
+// This platform's scope, for naming the configuration file. Constant.
+ExtensionScope extensionScope();
+
 // Fills buffer with the running executable's full path, always NUL-terminated;
 // a path that does not fit is cut at capacity - 1 bytes. Leaves the buffer
 // as it was (zeroed by the caller) when the platform reports nothing.

@@ -14,6 +14,11 @@ void getModulePath(char* buffer, std::size_t capacity)
     buffer[capacity - 1] = '\0';
 }
 
+ExtensionScope extensionScope()
+{
+    return ExtensionScope::fileName;
+}
+
 void changeDirectory(const char* path)
 {
     if (chdir(path) != 0) {

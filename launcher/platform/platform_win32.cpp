@@ -11,6 +11,11 @@ void getModulePath(char* buffer, std::size_t capacity)
     buffer[capacity - 1] = '\0';
 }
 
+ExtensionScope extensionScope()
+{
+    return ExtensionScope::wholePath;
+}
+
 void changeDirectory(const char* path)
 {
     SetCurrentDirectoryA(path);

@@ -18,7 +18,8 @@ struct LaunchFolder {
 
 // Both launchers in a fresh folder named after the running test (plus
 // suffix): viewer.exe and viewer_c.exe on Windows; on Linux viewer.bin and
-// viewer_c.bin, since the configuration path is cut at the last full stop.
+// viewer_c.bin, since the underscore rule needs an ending to stand before
+// (viewer_c alone reads viewer_c.properties).
 LaunchFolder makeLaunchFolder(const std::string& suffix = "");
 
 // A file of the three entries, LF line ends.

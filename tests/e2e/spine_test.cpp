@@ -25,6 +25,53 @@ TEST_P(Spine, NamesTheExecutablesFolderWhereverItWasStartedFrom)
     }
 }
 
+// Which configuration file each name of the executable reads, in a folder
+// whose name holds a full stop. Windows cuts at the last full stop of the
+// whole path, Linux only within the file name.
+struct NamedCopy {
+    const char* folder;      // inside the row's own scratch folder
+    const char* program;     // the launcher's copy in that folder
+    const char* configName;  // the configuration file it reads
+    bool besideFolder;       // which lies beside the folder, not in it
+};
+
+TEST_P(Spine, ConfigurationFileIsNamedAfterTheExecutable)
+{
+    const NamedCopy rows[] = {
+#ifdef _WIN32
+        {"my.tools", "viewer.exe", "viewer.properties", false},
+        {"my.tools", "viewer_c.exe", "viewer.properties", false},
+        {"my.tools", "viewer", "my.properties", true},
+        {"my.tools", "viewer_c", "my.properties", true},
+#else
+        {"my.app", "viewer", "viewer.properties", false},
+        {"my.app", "viewer_c", "viewer_c.properties", false},
+        {"my.app", "viewer_c.bin", "viewer.properties", false},
+        {"my.app", "viewer.old.bin", "viewer.old.properties", false},
+        {".local", ".viewer", ".viewer.properties", false},
+#endif
+    };
+    const LaunchFolder built = makeLaunchFolder();
+    const std::string start = makeScratchFolder("started_here");
+    int index = 0;
+    for (const NamedCopy& r : rows) {
+        SCOPED_TRACE(std::string(r.folder) + " " + r.program);
+        std::string parent = makeScratchFolder("named_" + buildName(GetParam()) + std::to_string(++index));
+        std::string folder = joinPath(parent, r.folder);
+        makeFolder(folder);
+        std::string program = joinPath(folder, r.program);
+        copyFile(built.program(GetParam()), program);
+        std::string configPath = joinPath(r.besideFolder ? parent : folder, r.configName);
+        writeFile(configPath, configuration(standinVm(), "-Drow", "Main"));
+
+        ProgramRun run = runProgram(program, {}, start);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, launcherLine("Current directory: " + folder) + vmCreated({"-Drow"}) +
+                                  mainRan("Main"));
+        EXPECT_EQ(run.errorOutput, "");
+    }
+}
+
 // What lies where the configuration file should be; none of it is usable.
 struct UnusableFile {
     const char* name;

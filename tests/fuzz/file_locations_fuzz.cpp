@@ -29,21 +29,29 @@ std::string referenceDirectory(const std::string& path)
     return path;
 }
 
-// Cut at the last full stop at position 1 or later, two bytes more when an
-// underscore stands two before it.
-std::string referenceConfigPath(const std::string& path)
+// Where the file name begins: past the last separator, or 0.
+std::size_t referenceFileNameStart(const std::string& path)
 {
-    for (std::size_t i = path.size(); i-- > 1;) {
-        if (path[i] == '.') {
-            std::size_t cut = i >= 2 && path[i - 2] == '_' ? i - 2 : i;
-            return path.substr(0, cut) + suffix;
-        }
-    }
-    return path + suffix;
+    std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+// Cut at the last full stop at position 1 or later (with the file name
+// scope: at least one byte into the file name), two bytes more when an
+// underscore stands two before it.
+std::string referenceConfigPath(const std::string& path, ExtensionScope scope)
+{
+    std::size_t first = scope == ExtensionScope::fileName ? referenceFileNameStart(path) + 1 : 1;
+    std::size_t stop = path.rfind('.');
+    if (stop == std::string::npos || stop < first)
+        return path + suffix;
+    std::size_t cut = stop >= 2 && path[stop - 2] == '_' ? stop - 2 : stop;
+    return path.substr(0, cut) + suffix;
 }
 
 // Results in heap buffers of exactly the path buffer's size.
-void derive(const char* modulePath, std::string& directory, std::string& configPath)
+void derive(const char* modulePath, ExtensionScope scope, std::string& directory,
+            std::string& configPath)
 {
     std::vector<char> out(pathBufferCapacity, 'X');
     PathBuffer& buffer = *reinterpret_cast<PathBuffer*>(out.data());
@@ -53,7 +61,7 @@ void derive(const char* modulePath, std::string& directory, std::string& configP
     directory.assign(buffer, length);
 
     std::memset(out.data(), 'X', out.size());
-    deriveConfigPath(modulePath, buffer);
+    deriveConfigPath(modulePath, scope, buffer);
     length = strnlen(buffer, pathBufferCapacity);
     FUZZ_CHECK(length < pathBufferCapacity);
     configPath.assign(buffer, length);
@@ -68,33 +76,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char> terminated(input, input + length);
     terminated.push_back('\0');
 
-    std::string directory;
-    std::string configPath;
-    derive(terminated.data(), directory, configPath);
-
     const std::string modulePath(input, length < modulePathCapacity ? length : modulePathCapacity - 1);
-    FUZZ_CHECK(directory == referenceDirectory(modulePath));
-    FUZZ_CHECK(configPath == referenceConfigPath(modulePath));
+    for (ExtensionScope scope : {ExtensionScope::wholePath, ExtensionScope::fileName}) {
+        std::string directory;
+        std::string configPath;
+        derive(terminated.data(), scope, directory, configPath);
+        FUZZ_CHECK(directory == referenceDirectory(modulePath));
+        FUZZ_CHECK(configPath == referenceConfigPath(modulePath, scope));
 
-    // Both are byte prefixes of the module path, the directory cut at a
-    // separator, and the configuration path always ends in the suffix.
-    FUZZ_CHECK(directory.size() <= modulePath.size());
-    FUZZ_CHECK(modulePath.compare(0, directory.size(), directory) == 0);
-    FUZZ_CHECK(directory.size() == modulePath.size() || isSeparator(modulePath[directory.size()]));
-    FUZZ_CHECK(configPath.size() >= suffixLength);
-    FUZZ_CHECK(configPath.size() <= modulePath.size() + suffixLength);
-    FUZZ_CHECK(configPath.compare(configPath.size() - suffixLength, suffixLength, suffix) == 0);
-    const std::size_t stem = configPath.size() - suffixLength;
-    FUZZ_CHECK(modulePath.compare(0, stem, configPath, 0, stem) == 0);
+        // Both are byte prefixes of the module path, the directory cut at a
+        // separator, and the configuration path always ends in the suffix.
+        FUZZ_CHECK(directory.size() <= modulePath.size());
+        FUZZ_CHECK(modulePath.compare(0, directory.size(), directory) == 0);
+        FUZZ_CHECK(directory.size() == modulePath.size() || isSeparator(modulePath[directory.size()]));
+        FUZZ_CHECK(configPath.size() >= suffixLength);
+        FUZZ_CHECK(configPath.size() <= modulePath.size() + suffixLength);
+        FUZZ_CHECK(configPath.compare(configPath.size() - suffixLength, suffixLength, suffix) == 0);
+        const std::size_t stem = configPath.size() - suffixLength;
+        FUZZ_CHECK(modulePath.compare(0, stem, configPath, 0, stem) == 0);
+        // In the file name scope, nothing of the folder part is ever cut.
+        if (scope == ExtensionScope::fileName)
+            FUZZ_CHECK(stem >= referenceFileNameStart(modulePath));
 
-    // A full module path buffer without a NUL is read no further than 511 bytes.
-    if (length >= modulePathCapacity - 1) {
-        std::vector<char> unterminated(input, input + modulePathCapacity - 1);
-        std::string directoryAgain;
-        std::string configPathAgain;
-        derive(unterminated.data(), directoryAgain, configPathAgain);
-        FUZZ_CHECK(directoryAgain == directory);
-        FUZZ_CHECK(configPathAgain == configPath);
+        // A full module path buffer without a NUL is read no further than 511 bytes.
+        if (length >= modulePathCapacity - 1) {
+            std::vector<char> unterminated(input, input + modulePathCapacity - 1);
+            std::string directoryAgain;
+            std::string configPathAgain;
+            derive(unterminated.data(), scope, directoryAgain, configPathAgain);
+            FUZZ_CHECK(directoryAgain == directory);
+            FUZZ_CHECK(configPathAgain == configPath);
+        }
     }
+
+    // The launcher's own form takes its platform's scope.
+    std::vector<char> out(pathBufferCapacity, 'X');
+    deriveConfigPath(terminated.data(), *reinterpret_cast<PathBuffer*>(out.data()));
+    FUZZ_CHECK(std::string(out.data()) == referenceConfigPath(modulePath, extensionScope()));
     return 0;
 }

@@ -18,8 +18,9 @@ struct Launcher {
     const char* built;
 };
 
-// The copies need an extension: the configuration path is cut at the last
-// full stop of the whole path. app_c.bin and app.bin share app.properties.
+// The copies carry an ending so that they share one configuration file:
+// app_c.bin and app.bin read app.properties (app_c alone would read
+// app_c.properties).
 const Launcher launchers[] = {
     {"conlauncher", "app_c.bin", CONLAUNCHER},
     {"guilauncher", "app.bin", GUILAUNCHER},
