@@ -1,7 +1,8 @@
 # Front door. Every target installs what it needs first (scripts/setup.sh).
 #   make demo    build the native launcher and run a small Java application in it
 #   make test    build all three flavours and run every test
-#   make dist    leave the deliverables in dist/
+#   make dist    leave the deliverables in dist/; ICON=app.ico gives the
+#                Windows launchers that icon (relative to this folder)
 #   make fuzz    run every fuzz target for FUZZ_SECONDS each
 #   make bench   print the speed and size figures
 JOBS ?= $(shell nproc)
@@ -15,10 +16,14 @@ FUZZ_SECONDS ?= 240
 setup:
 	@bash scripts/setup.sh
 
+# The launchers' icon file; empty for the project's own. Every flavour is
+# told, so that a build without ICON returns to the project's icon.
+ICON ?=
+
 # Phony targets get no pattern rules, so each flavour is spelt out.
 define flavour
 build-$(1): setup
-	cmake --preset $(1) >/dev/null
+	cmake --preset $(1) "-DLAUNCHER_ICON:FILEPATH=$(ICON)" >/dev/null
 	cmake --build --preset $(1) -j $(JOBS)
 endef
 $(foreach f,$(FLAVOURS),$(eval $(call flavour,$(f))))
