@@ -17,7 +17,9 @@
 //   STANDIN_VM_CREATE_RESULT=R   JNI_CreateJavaVM returns R (R != 0)
 //   STANDIN_VM_LACK=class|main   FindClass / GetStaticMethodID return null
 // Built with STANDIN_WITHOUT_CREATE or STANDIN_WITHOUT_DEFAULTS, the library
-// lacks that export.
+// lacks that export. Built with STANDIN_WITH_RUNTIME (Windows), it imports
+// standin_vm_runtime.dll, as a bundled jvm.dll imports the C runtime beside
+// it, and JNI_CreateJavaVM first reports "runtime standin_vm_runtime".
 #define _JNI_IMPLEMENTATION_
 #include <jni.h>
 
@@ -32,6 +34,10 @@
 #else
 #include <pthread.h>
 #include <unistd.h>
+#endif
+
+#ifdef STANDIN_WITH_RUNTIME
+extern "C" __declspec(dllimport) const char* standinRuntimeName();
 #endif
 
 namespace {
@@ -197,6 +203,9 @@ extern "C" {
 JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* initArgs)
 {
     creatingThread = currentThread();
+#ifdef STANDIN_WITH_RUNTIME
+    report(std::string("runtime ") + standinRuntimeName());
+#endif
 
     if (pvm == nullptr || penv == nullptr || initArgs == nullptr) {
         report("unexpected: JNI_CreateJavaVM without somewhere to put the VM, or without arguments");
