@@ -381,6 +381,7 @@ struct PathRow {
     Derived derived;
     bool configurationAtCut;  // also a configuration at the path cut from it
     int status;
+    bool dottedRoot = false;  // a full stop in the outermost folder's name
 };
 
 // The scratch root's own clean-up cannot reach that deep on Windows.
@@ -412,6 +413,9 @@ TEST_P(HostileMatrix, ExecutablePathLengths)
         {"512 bytes, the cut in the extension", 512, Derived::beside, false, 0},
         {"600 bytes, the cut in a folder name", 600, Derived::fromCut, false, 1},
         {"600 bytes, a configuration at the path cut from it", 600, Derived::fromCut, true, 0},
+        // Linux seeks the ending in the cut path's last part only, so a full
+        // stop in an outer folder changes nothing.
+        {"600 bytes, a full stop in an outer folder", 600, Derived::fromCut, true, 0, true},
     };
     const LaunchFolder source = makeLaunchFolder();
     const std::string name = source.program(GetParam()).substr(source.folder.size() + 1);
@@ -419,7 +423,8 @@ TEST_P(HostileMatrix, ExecutablePathLengths)
     int index = 0;
     for (const PathRow& r : rows) {
         SCOPED_TRACE(r.name);
-        std::string root = makeScratchFolder("deep_" + buildName(GetParam()) + std::to_string(++index));
+        std::string root = makeScratchFolder((r.dottedRoot ? "deep.dotted_" : "deep_") +
+                                             buildName(GetParam()) + std::to_string(++index));
         RemovedAtEnd removed{root};
         std::string folder = deepFolder(root, r.length - 1 - name.size());
         std::string program = joinPath(folder, name);
@@ -431,7 +436,7 @@ TEST_P(HostileMatrix, ExecutablePathLengths)
         std::string workingDirectory = folder;
         std::string configPath = joinPath(folder, "viewer.properties");
         if (r.derived == Derived::fromCut) {
-            ASSERT_EQ(seen.find('.'), std::string::npos);
+            ASSERT_EQ(seen.find('.', root.size()), std::string::npos);
             workingDirectory = seen.substr(0, seen.find_last_of("/\\"));
             configPath = seen + ".properties";
         }
