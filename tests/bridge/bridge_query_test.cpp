@@ -163,6 +163,7 @@ QueryFunction bridgeQuery()
     return query;
 }
 
+#if defined(__i386__)
 // Calls the export with the arguments pushed right to left and reports how
 // far the stack pointer moved: a stdcall callee pops its 16 bytes itself.
 jint callStdcall(QueryFunction function, JNIEnv* env, jbyteArray program, jbyteArray word,
@@ -185,6 +186,15 @@ jint callStdcall(QueryFunction function, JNIEnv* env, jbyteArray program, jbyteA
     *stackDrift = static_cast<int>(before - after);
     return result;
 }
+#else
+// x64 has one calling convention, and the caller owns the stack.
+jint callStdcall(QueryFunction function, JNIEnv* env, jbyteArray program, jbyteArray word,
+                 int* stackDrift)
+{
+    *stackDrift = 0;
+    return function(env, nullptr, program, word);
+}
+#endif
 
 struct QueryResult {
     jint value = -1;
@@ -282,6 +292,15 @@ std::string describe(const std::string& bytes)
     return text;
 }
 
+// The dictionary stand-in of this build, or the one BRIDGE_DICTIONARY_STANDIN
+// names (a build-tree path): a stand-in of the other width shows that the
+// two widths understand each other's mapping.
+std::string dictionaryStandin()
+{
+    const char* other = std::getenv("BRIDGE_DICTIONARY_STANDIN");
+    return buildTreePath(other != nullptr && *other != '\0' ? other : STANDIN_EXE);
+}
+
 class BridgeQuery : public ::testing::Test {
 protected:
     std::string folder, logPath, dictionary, other;
@@ -295,8 +314,8 @@ protected:
         logPath = joinPath(folder, "log");
         dictionary = joinPath(folder, "d.exe");
         other = joinPath(folder, "o.exe");
-        copyFile(buildTreePath(STANDIN_EXE), dictionary);
-        copyFile(buildTreePath(STANDIN_EXE), other);
+        copyFile(dictionaryStandin(), dictionary);
+        copyFile(dictionaryStandin(), other);
         SetEnvironmentVariableA("SORVIK_STANDIN_LOG", logPath.c_str());
         closeAbandonedStandins();
         ASSERT_FALSE(mappingExists()) << "a mapping of an earlier run is still there";
