@@ -482,6 +482,7 @@ TEST_F(BridgeQuery, RunningDictionaryGetsTheWordsBytesAndIsRaised)
         {"program path cut at its zero byte", dictionary + std::string("\0junk", 5), "x"},
         {"program named in other case", upper, "case"},
         {"program named through a dot folder", dotted, "dot"},
+        {"program quoted by the caller", "\"" + dictionary + "\"", "quoted"},
     };
 
     HWND cover = CreateWindowExA(0, "STATIC", "cover", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200,
@@ -535,6 +536,8 @@ TEST_F(BridgeQuery, WithoutATrustedWindowTheProgramStartsWithTheExactLine)
         {"mapping holds 0", "d:0", d, "hello", d + " hello"},
         {"mapping names no live window", "d:dead", d, "hello", d + " hello"},
         {"mapping names another program's window", "o:window", d, "hello", d + " hello"},
+        {"another program's window, path quoted by the caller", "o:window", quotedD, "hello",
+         quotedD + " hello"},
         {"empty word", "", d, "", d + " "},
         {"last byte zero", "", d, std::string("abc\0", 4), d + " abc"},
         {"zero inside the word", "", d, std::string("ab\0cd", 5), d + " ab"},
@@ -605,12 +608,16 @@ TEST_F(BridgeQuery, APathWithABlankOrTabIsQuotedSoAPlantedProgramNeverRuns)
     EXPECT_EQ(describe(started.bytes), describe("\"" + blanked + "\" " + said));
     EXPECT_EQ(lowerCase(started.image), lowerCase(blanked));
     EXPECT_EQ(describe(started.arguments), describe(before));
-    // The started dictionary is trusted by the path with the blank.
+    // The started dictionary is trusted by the path with the blank, quoted
+    // by the caller or not.
     FakeArray next = text("next");
+    FakeArray quoted = text("\"" + blanked + "\"");
     EXPECT_EQ(query(&program, &next).value, TRUE);
+    EXPECT_EQ(query(&quoted, &next).value, TRUE);
     std::vector<LogRecord> received = records("copydata");
-    ASSERT_EQ(received.size(), 1u);
+    ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].pid, started.pid);
+    EXPECT_EQ(received[1].pid, started.pid);
     EXPECT_FALSE(ranPlanted()) << "the planted program ran";
     closeStandins();
 
