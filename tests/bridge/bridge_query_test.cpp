@@ -595,7 +595,7 @@ TEST_F(BridgeQuery, APathWithABlankOrTabIsQuotedSoAPlantedProgramNeverRuns)
     const std::string said = "big \"red\"  dog ";
     FakeArray word = text(said);
 
-    // What the dictionary's start-up code made of the word unquoted.
+    // What the dictionary's start-up code made of the word, its path unquoted.
     FakeArray plainProgram = text(dictionary);
     ASSERT_GT(query(&plainProgram, &word).value, 31);
     const std::string before = waitForStart(1).arguments;
