@@ -1,12 +1,12 @@
 # Front door. Every target installs what it needs first (scripts/setup.sh).
 #   make demo    build the native launcher and run a small Java application in it
-#   make test    build all three flavours and run every test
+#   make test    build every flavour and run every test
 #   make dist    leave the deliverables in dist/; ICON=app.ico gives the
 #                Windows launchers that icon (relative to this folder)
 #   make fuzz    run every fuzz target for FUZZ_SECONDS each
 #   make bench   print the speed and size figures
 JOBS ?= $(shell nproc)
-FLAVOURS := native win32 sanitize
+FLAVOURS := native win32 win64 sanitize
 
 FUZZ_SECONDS ?= 240
 
@@ -33,15 +33,21 @@ build: $(addprefix build-,$(FLAVOURS))
 test-native: build-native
 	ctest --preset native
 
-# The Wine rig comes up once, before any Windows test runs.
+# Each Wine rig comes up once, before any of its tests runs. The 64-bit
+# tests also pair the 64-bit bridge with the 32-bit build's dictionary (and
+# the reverse), so the 32-bit build comes first.
 test-win32: build-win32
 	bash scripts/wine-rig.sh start
 	ctest --preset win32
 
+test-win64: build-win64 build-win32
+	LAUNCHER_WINE_ARCH=win64 bash scripts/wine-rig.sh start
+	ctest --preset win64
+
 test-sanitize: build-sanitize
 	ctest --preset sanitize
 
-test: fuzz-brief test-native test-win32 test-sanitize
+test: fuzz-brief test-native test-win32 test-win64 test-sanitize
 
 # A short run of each fuzz target keeps them building and alive.
 fuzz-brief: setup
@@ -53,19 +59,24 @@ fuzz: setup
 bench: setup
 	bash scripts/bench.sh
 
-dist: build-native build-win32
+dist: build-native build-win32 build-win64
 	rm -rf dist
-	mkdir -p dist/win32 dist/linux-x86_64
-	cp build/win32/launcher/guilauncher.exe build/win32/launcher/conlauncher.exe dist/win32/
-	cp build/win32/bridge/pageloom2_win32.dll dist/win32/
-	cp demo/sample.properties dist/win32/sample.properties
+	mkdir -p dist/win32 dist/win64 dist/linux-x86_64
+	for w in win32 win64; do \
+		cp build/$$w/launcher/guilauncher.exe build/$$w/launcher/conlauncher.exe dist/$$w/ && \
+		cp build/$$w/bridge/pageloom2_win32.dll dist/$$w/ && \
+		cp demo/sample.properties dist/$$w/sample.properties || exit 1; \
+	done
+	# A 64-bit runtime keeps its only VM in bin\server.
+	sed -i 's/^java_jvmpath=jre\\bin\\client\\/java_jvmpath=jre\\bin\\server\\/' dist/win64/sample.properties
 	cp build/native/launcher/guilauncher build/native/launcher/conlauncher dist/linux-x86_64/
 	strip dist/linux-x86_64/guilauncher dist/linux-x86_64/conlauncher
-	@ls -l dist/win32 dist/linux-x86_64
+	@ls -l dist/win32 dist/win64 dist/linux-x86_64
 
 demo: setup
 	bash scripts/demo.sh
 
 clean:
 	-bash scripts/wine-rig.sh stop
+	-LAUNCHER_WINE_ARCH=win64 bash scripts/wine-rig.sh stop
 	rm -rf build dist

@@ -1,8 +1,9 @@
 // Queries per second through the bridge DLL under Wine, each against its
 // floor in interleaved blocks:
 //   message channel: the dictionary stand-in running; the bridge's export
-//     against a bare SendMessageA of the same WM_COPYDATA to the same window,
-//     and against mapping read + SendMessageA + BringWindowToTop;
+//     against the calls every query must make (open and map the mapping,
+//     read it, unmap, close, send, raise) with no check of the peer, and
+//     against a bare SendMessageA of the same WM_COPYDATA to the same window;
 //   start channel: no dictionary running, the program a short-lived one; the
 //     export against a bare WinExec of the same command line.
 //
@@ -15,6 +16,7 @@
 #include "median.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,17 +52,19 @@ double now()
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// The mapping read exactly as the bridge makes it: the whole view, four
+// bytes, widened by sign extension.
 HWND publishedWindow()
 {
     HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, "Sorvik_ShareName");
     if (mapping == nullptr)
         return nullptr;
-    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 4);
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
     HWND window = nullptr;
     if (view != nullptr) {
-        DWORD value;
+        std::int32_t value;
         std::memcpy(&value, view, sizeof value);
-        window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
+        window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(value));
         UnmapViewOfFile(view);
     }
     CloseHandle(mapping);
@@ -132,7 +136,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < block; ++i)
             SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
         double end = now();
-        // What the hand-off needs at least: the mapping read, the message, the raise.
+        // What every query needs at least: the mapping read, the message, the raise.
         for (int i = 0; i < block; ++i) {
             HWND found = publishedWindow();
             SendMessageA(found, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));

@@ -5,9 +5,14 @@
 
 namespace {
 
-// The dictionary program takes everything after the first blank as the word,
-// so the line is the two texts as they are: nothing quoted or escaped.
+// The dictionary program takes everything after its program name and the
+// blank as the word, so the word goes as it is: nothing quoted or escaped.
+// An unquoted program name may end at any blank or tab, and Windows tries the
+// cuts from the first one on, running the first file it finds ("D:\My.exe"
+// for "D:\My Tools\sorvik.exe"); such a path goes in quotes. A quote cannot be part of a
+// file name, so a path that holds one is the caller's own quoting: as it is.
 constexpr char kStartCommandFormat[] = "%s %s";
+constexpr char kQuotedStartCommandFormat[] = "\"%s\" %s";
 
 std::size_t boundedLength(const char* text, std::size_t capacity)
 {
@@ -22,6 +27,13 @@ bool fitsTextBuffer(std::int32_t length)
     return length >= 0 && static_cast<std::size_t>(length) < kTextBufferCapacity;
 }
 
+bool quotesProgramPath(const char* program, std::size_t length)
+{
+    return (std::memchr(program, ' ', length) != nullptr ||
+            std::memchr(program, '\t', length) != nullptr) &&
+           std::memchr(program, '"', length) == nullptr;
+}
+
 bool formatStartCommand(char* command, std::size_t capacity, const char* program,
                         const char* word, std::size_t textCapacity)
 {
@@ -30,8 +42,13 @@ bool formatStartCommand(char* command, std::size_t capacity, const char* program
     // Unterminated texts would make "%s" read past their buffers.
     if (programLength == textCapacity || wordLength == textCapacity)
         return false;
-    if (capacity == 0 || programLength + 1 + wordLength > capacity - 1)
+    const bool quoted = quotesProgramPath(program, programLength);
+    const std::size_t lineLength = programLength + (quoted ? 2 : 0) + 1 + wordLength;
+    if (capacity == 0 || lineLength > capacity - 1)
         return false;
-    std::snprintf(command, capacity, kStartCommandFormat, program, word);
+    if (quoted)
+        std::snprintf(command, capacity, kQuotedStartCommandFormat, program, word);
+    else
+        std::snprintf(command, capacity, kStartCommandFormat, program, word);
     return true;
 }

@@ -10,6 +10,11 @@ constexpr char kShareName[] = "Sorvik_ShareName";
 
 }  // namespace
 
+HWND windowFromHandleValue(std::uint32_t value)
+{
+    return reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(value)));
+}
+
 HWND findDictionaryWindow()
 {
     std::uint32_t handleValue = 0;
@@ -22,5 +27,5 @@ HWND findDictionaryWindow()
         UnmapViewOfFile(view);
     }
     CloseHandle(mapping);
-    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handleValue));
+    return windowFromHandleValue(handleValue);
 }

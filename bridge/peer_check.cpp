@@ -43,6 +43,21 @@ bool isSameFile(const char* first, const char* second)
            a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
+// A path the caller quoted whole, "\"<file>\"" with no other quote, names
+// the file between the quotes: the one its start line runs. Copies that file
+// name into name (capacity bytes); false for any other text.
+bool unquotedPath(const char* path, char* name, std::size_t capacity)
+{
+    const std::size_t length = std::strlen(path);
+    if (length < 2 || path[0] != '"' || path[length - 1] != '"' || length - 2 >= capacity)
+        return false;
+    if (std::memchr(path + 1, '"', length - 2) != nullptr)
+        return false;
+    std::memcpy(name, path + 1, length - 2);
+    name[length - 2] = '\0';
+    return true;
+}
+
 }  // namespace
 
 bool isDictionaryWindow(HWND window, const char* programPath)
@@ -55,6 +70,9 @@ bool isDictionaryWindow(HWND window, const char* programPath)
     char image[kImagePathCapacity];
     if (!owningProgramPath(processId, image, kImagePathCapacity))
         return false;
+    char unquoted[kImagePathCapacity];
+    if (unquotedPath(programPath, unquoted, sizeof unquoted))
+        programPath = unquoted;
     // The caller usually names the program as it was started: the same
     // spelling is the same file, and spares opening both.
     if (std::strcmp(image, programPath) == 0)

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Speed and size figures of the launchers and the bridge, as one table.
-# Builds its own trees (build/bench-native, build/bench-win32), then measures:
+# Builds its own trees (build/bench-native, build/bench-win32, build/bench-win64),
+# then measures:
 #   - a launch with the real VM against the JDK's own launcher and the floor
 #     (bench/jvm_floor: the same JNI calls and nothing else);
-#   - the launcher's own cost with the stand-in VM, on Linux and under Wine;
+#   - the launcher's own cost with the stand-in VM, on Linux and under Wine
+#     (32-bit and 64-bit);
 #   - the configuration scan and the option split (Google Benchmark);
-#   - the Windows deliverables' sizes and imports;
-#   - the bridge's two channels under Wine, against bare platform calls.
+#   - the Windows deliverables' sizes and imports, both widths;
+#   - the bridge's two channels under Wine, both widths, against the calls
+#     every query must make and against bare platform calls.
 # Every ratio compares figures taken in the same run, interleaved, so the
 # noise of a shared machine cancels out. ROUNDS (default 30) sets the number
 # of interleaved rounds per comparison, after WARMUP (default 3) rounds.
@@ -17,7 +20,6 @@ rounds=${ROUNDS:-30}
 warmup=${WARMUP:-3}
 jobs=$(nproc)
 native=build/bench-native
-win32=build/bench-win32
 log=$root/build/bench.log
 mkdir -p build
 : >"$log"
@@ -28,13 +30,18 @@ quiet() { "$@" >>"$log" 2>&1 || { echo "failed: $* (see $log)" >&2; tail -20 "$l
 step "building $native"
 quiet cmake -S . -B $native -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
 quiet cmake --build $native -j "$jobs" --target conlauncher standin_vm jvm_floor run_pairs bench_classes hot_routines
-step "building $win32"
-quiet cmake -S . -B $win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel
-win32_targets="conlauncher guilauncher standin_vm jvm_floor run_pairs"
-[ -f bridge/CMakeLists.txt ] && win32_targets="$win32_targets pageloom2_win32 bridge_rate"
-[ -f tests/bridge/CMakeLists.txt ] && win32_targets="$win32_targets bridge_dictionary_standin"
-# shellcheck disable=SC2086
-quiet cmake --build $win32 -j "$jobs" --target $win32_targets
+# A Windows bench tree per width: build/bench-win32, build/bench-win64.
+windows_targets="conlauncher guilauncher standin_vm jvm_floor run_pairs"
+[ -f bridge/CMakeLists.txt ] && windows_targets="$windows_targets pageloom2_win32 bridge_rate"
+[ -f tests/bridge/CMakeLists.txt ] && windows_targets="$windows_targets bridge_dictionary_standin"
+for width in win32 win64; do
+    case $width in win32) toolchain=mingw-i686 ;; win64) toolchain=mingw-x86_64 ;; esac
+    step "building build/bench-$width"
+    quiet cmake -S . -B build/bench-$width -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain.cmake" \
+        -DCMAKE_BUILD_TYPE=MinSizeRel
+    # shellcheck disable=SC2086
+    quiet cmake --build build/bench-$width -j "$jobs" --target $windows_targets
+done
 
 jdk=$(sed -n 's/^JDK_HOME:PATH=//p' $native/CMakeCache.txt)
 libjvm=$jdk/lib/server/libjvm.so
@@ -128,26 +135,68 @@ result=$("$nb/run_pairs" "$rounds" "$warmup" \
     floor "$nb/jvm_floor" "$standin" org/example/Main -Djava.class.path=app.jar)
 compare_rows "$result" "stand-in VM, Linux" conlauncher floor 1.10 cpu -
 
-step "stand-in VM under Wine, $rounds rounds"
-# shellcheck source=wine-env.sh
-. scripts/wine-env.sh
-bash scripts/wine-rig.sh start
-wb=$root/$win32/bench
-mkdir -p "$wb/launch-standin"
-cp $win32/tests/standin/standin_vm.dll "$wb/launch-standin/"
-dll=$(winepath -w "$wb/launch-standin/standin_vm.dll" 2>/dev/null)
-launch_folder "$wb/launch-standin" $win32/launcher/conlauncher.exe '\r\n' "$dll" app.jar org.example.Main
-result=$(wine "$wb/run_pairs.exe" "$rounds" "$warmup" \
-    conlauncher "$(winepath -w "$wb/launch-standin/conlauncher.exe" 2>/dev/null)" :: \
-    floor "$(winepath -w "$wb/jvm_floor.exe" 2>/dev/null)" "$dll" org/example/Main -Djava.class.path=app.jar |
-    tr -d '\r')
-compare_rows "$result" "stand-in VM, Wine" conlauncher floor 1.10 cpu none
+# Windows paths of files on the Linux side, as Wine's drive Z: shows them.
+winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
-# 4. The Windows deliverables.
-step "Windows deliverables"
+# The Windows rows of one width: stand-in launch, sizes and imports, bridge.
+windows_rows() {
+    local width=$1 bits tree wb objdump dll result r
+    case $width in win32) bits=32 objdump=i686-w64-mingw32-objdump ;;
+                   win64) bits=64 objdump=x86_64-w64-mingw32-objdump ;; esac
+    tree=$root/build/bench-$width
+    wb=$tree/bench
+    (
+    export LAUNCHER_WINE_ARCH=$width
+    # shellcheck source=wine-env.sh
+    . scripts/wine-env.sh
+    bash scripts/wine-rig.sh start
+    wine=$LAUNCHER_WINE
+
+    step "stand-in VM under $bits-bit Wine, $rounds rounds"
+    mkdir -p "$wb/launch-standin"
+    cp "$tree/tests/standin/standin_vm.dll" "$wb/launch-standin/"
+    dll=$(winpath "$wb/launch-standin/standin_vm.dll")
+    launch_folder "$wb/launch-standin" "$tree/launcher/conlauncher.exe" '\r\n' "$dll" app.jar org.example.Main
+    result=$("$wine" "$wb/run_pairs.exe" "$rounds" "$warmup" \
+        conlauncher "$(winpath "$wb/launch-standin/conlauncher.exe")" :: \
+        floor "$(winpath "$wb/jvm_floor.exe")" "$dll" org/example/Main -Djava.class.path=app.jar |
+        tr -d '\r')
+    compare_rows "$result" "stand-in VM, Wine $bits-bit" conlauncher floor 1.10 cpu none
+
+    step "$bits-bit Windows deliverables"
+    size_rows "$objdump" "$tree/launcher/guilauncher.exe" 52
+    size_rows "$objdump" "$tree/launcher/conlauncher.exe" 52
+    size_rows "$objdump" "$tree/bridge/pageloom2_win32.dll" 48
+
+    if [ -x "$wb/bridge_rate.exe" ] && [ -x "$tree/tests/bridge/bridge_dictionary_standin.exe" ]; then
+        step "bridge under $bits-bit Wine"
+        result=$(SORVIK_STANDIN_LOG=$(winpath "$wb/standin.log") "$wine" "$wb/bridge_rate.exe" \
+            "$(winpath "$tree/bridge/pageloom2_win32.dll")" \
+            "$(winpath "$tree/tests/bridge/bridge_dictionary_standin.exe")" \
+            "$(winpath "$wb/jvm_floor.exe")" "$rounds" 100 2>>"$log" | tr -d '\r')
+        rm -f "$wb/standin.log"
+        qps() { awk -v l="$1" '$1 == l { print $3 }' <<<"$result"; }
+        secs() { awk -v l="$1" '$1 == l { print $2 }' <<<"$result"; }
+        r=$(ratio "$(secs message-bridge)" "$(secs message-handoff)")
+        row "bridge message channel, Wine $bits-bit: bridge / the calls every query makes" \
+            "$(qps message-bridge) q/s" "$(qps message-handoff) q/s" "$r" "<= 1.25" "$(le "$r" 1.25)"
+        row "  the calls every query makes / bare SendMessageA" "$(qps message-handoff) q/s" \
+            "$(qps message-bare) q/s" "$(ratio "$(secs message-handoff)" "$(secs message-bare)")" - -
+        row "bridge start channel, Wine $bits-bit: bridge / bare WinExec" "$(qps start-bridge) q/s" \
+            "$(qps start-bare) q/s" "$(ratio "$(secs start-bridge)" "$(secs start-bare)")" - -
+    else
+        row "bridge message channel, Wine $bits-bit" "not measured" - - "<= 1.25" -
+    fi
+    printf '%s\n' "${rows[@]}" >"$tree/rows"
+    )
+    # The rows were gathered in a subshell, which keeps the rig's environment.
+    mapfile -t rows <"$tree/rows"
+}
+
+# Size, strip state and imports of one Windows file.
 system_dlls=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll msvcrt.dll ntdll.dll "
 size_rows() {
-    local file=$1 limit_kib=$2 name size imports foreign stripped
+    local objdump=$1 file=$2 limit_kib=$3 name size imports foreign stripped
     name=$(basename "$file")
     if [ ! -f "$file" ]; then
         row "$name: size" "not built" - - "<= $limit_kib KiB" no
@@ -155,46 +204,20 @@ size_rows() {
     fi
     size=$(stat -c %s "$file")
     stripped=yes
-    i686-w64-mingw32-objdump -f "$file" | grep -q HAS_SYMS && stripped=no
-    row "$name: size, stripped=$stripped" "$size B" "$((limit_kib * 1024)) B" \
+    "$objdump" -f "$file" | grep -q HAS_SYMS && stripped=no
+    row "$name ($bits-bit): size, stripped=$stripped" "$size B" "$((limit_kib * 1024)) B" \
         "$(ratio "$size" $((limit_kib * 1024)))" "<= $limit_kib KiB, stripped" \
         "$( [ "$(le "$size" $((limit_kib * 1024)))" = yes ] && [ $stripped = yes ] && echo yes || echo no)"
-    imports=$(i686-w64-mingw32-objdump -p "$file" | awk '/DLL Name:/ { printf "%s ", $3 }')
+    imports=$("$objdump" -p "$file" | awk '/DLL Name:/ { printf "%s ", $3 }')
     foreign=""
     for d in $imports; do
         case "$system_dlls" in *" $(tr 'A-Z' 'a-z' <<<"$d") "*) ;; *) foreign="$foreign $d" ;; esac
     done
-    row "$name: imports" "${imports% }" - - "system DLLs only" "$([ -z "$foreign" ] && echo yes || echo "no:$foreign")"
+    row "  imports" "${imports% }" - - "system DLLs only" "$([ -z "$foreign" ] && echo yes || echo "no:$foreign")"
 }
-size_rows $win32/launcher/guilauncher.exe 52
-size_rows $win32/launcher/conlauncher.exe 52
-if [ -f bridge/CMakeLists.txt ]; then
-    size_rows $win32/bridge/pageloom2_win32.dll 48
-else
-    row "pageloom2_win32.dll" "no bridge/ yet" - - "<= 48 KiB" -
-fi
 
-# 5. The bridge under Wine.
-if [ -x "$wb/bridge_rate.exe" ] && [ -x $win32/tests/bridge/bridge_dictionary_standin.exe ]; then
-    step "bridge under Wine"
-    result=$(SORVIK_STANDIN_LOG=$(winepath -w "$wb/standin.log" 2>/dev/null) wine "$wb/bridge_rate.exe" \
-        "$(winepath -w "$root/$win32/bridge/pageloom2_win32.dll" 2>/dev/null)" \
-        "$(winepath -w "$root/$win32/tests/bridge/bridge_dictionary_standin.exe" 2>/dev/null)" \
-        "$(winepath -w "$wb/jvm_floor.exe" 2>/dev/null)" "$rounds" 100 2>>"$log" | tr -d '\r')
-    rm -f "$wb/standin.log"
-    qps() { awk -v l="$1" '$1 == l { print $3 }' <<<"$result"; }
-    secs() { awk -v l="$1" '$1 == l { print $2 }' <<<"$result"; }
-    r=$(ratio "$(secs message-bridge)" "$(secs message-bare)")
-    row "bridge message channel, Wine: bridge / bare SendMessageA" "$(qps message-bridge) q/s" \
-        "$(qps message-bare) q/s" "$r" "<= 3" "$(le "$r" 3)"
-    row "  mapping read + SendMessageA + raise / bare" "$(qps message-handoff) q/s" "$(qps message-bare) q/s" \
-        "$(ratio "$(secs message-handoff)" "$(secs message-bare)")" - -
-    row "bridge start channel, Wine: bridge / bare WinExec" "$(qps start-bridge) q/s" "$(qps start-bare) q/s" \
-        "$(ratio "$(secs start-bridge)" "$(secs start-bare)")" - -
-else
-    row "bridge message channel / bare SendMessageA, Wine" "not measured" - - "<= 3" -
-    row "bridge start channel, Wine" "not measured" - - - -
-fi
+windows_rows win32
+windows_rows win64
 
 echo
 {

@@ -3,7 +3,7 @@
 # nothing (quickly) when they are all there already.
 set -eu
 
-packages="cmake g++ make g++-mingw-w64-i686 wine wine32:i386 xvfb xauth icoutils \
+packages="cmake g++ make g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 xvfb xauth icoutils \
 openjdk-17-jdk-headless libgtest-dev libbenchmark-dev clang libclang-rt-14-dev procps util-linux"
 
 missing=""

@@ -3,6 +3,7 @@
 # persistent wineserver on the project's own prefix.
 #   wine-rig.sh start   bring both up, if they are not up already
 #   wine-rig.sh stop    shut both down
+# LAUNCHER_WINE_ARCH=win64 works on the 64-bit rig instead (wine-env.sh).
 # Every helper process is started with its standard streams on /dev/null and
 # without the rig's lock: otherwise the first test's pipes, or the lock, are
 # inherited and whoever waits on them waits forever.
@@ -11,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine-env.sh
 . "$here/wine-env.sh"
 
-command -v wine >/dev/null || { echo "wine is missing: run scripts/setup.sh" >&2; exit 1; }
+command -v "$LAUNCHER_WINE" >/dev/null || { echo "$LAUNCHER_WINE is missing: run scripts/setup.sh" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is missing: run scripts/setup.sh" >&2; exit 1; }
 
 mkdir -p "$LAUNCHER_WINE_ROOT"
@@ -50,9 +51,9 @@ start() {
         # The server works inside the prefix, so the folder must exist first.
         mkdir -p "$WINEPREFIX"
         wineserver -p </dev/null >/dev/null 2>&1 9>&-
-        wine wineboot </dev/null >/dev/null 2>&1 9>&-
+        "$LAUNCHER_WINE" wineboot </dev/null >/dev/null 2>&1 9>&-
         # A crashing test program must fail, not wait behind a crash dialog.
-        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        "$LAUNCHER_WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
             </dev/null >/dev/null 2>&1 9>&-
         touch "$LAUNCHER_WINE_ROOT/booted"
     fi

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a Windows test program under the project's own Wine prefix, bringing
 # the prefix and its X display up first when they are not running yet.
+# LAUNCHER_WINE_ARCH=win64 runs it on the 64-bit rig.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine-env.sh
 . "$here/wine-env.sh"
 "$here/wine-rig.sh" start
-exec wine "$@"
+exec "$LAUNCHER_WINE" "$@"

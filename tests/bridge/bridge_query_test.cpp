@@ -163,6 +163,7 @@ QueryFunction bridgeQuery()
     return query;
 }
 
+#if defined(__i386__)
 // Calls the export with the arguments pushed right to left and reports how
 // far the stack pointer moved: a stdcall callee pops its 16 bytes itself.
 jint callStdcall(QueryFunction function, JNIEnv* env, jbyteArray program, jbyteArray word,
@@ -185,6 +186,15 @@ jint callStdcall(QueryFunction function, JNIEnv* env, jbyteArray program, jbyteA
     *stackDrift = static_cast<int>(before - after);
     return result;
 }
+#else
+// x64 has one calling convention, and the caller owns the stack.
+jint callStdcall(QueryFunction function, JNIEnv* env, jbyteArray program, jbyteArray word,
+                 int* stackDrift)
+{
+    *stackDrift = 0;
+    return function(env, nullptr, program, word);
+}
+#endif
 
 struct QueryResult {
     jint value = -1;
@@ -238,6 +248,8 @@ struct LogRecord {
     DWORD pid = 0;
     HWND window = nullptr;      // start
     std::string published;      // start
+    std::string arguments;      // start: what WinMain was handed
+    std::string image;          // start: the program file that ran
     unsigned long dwData = 0;   // copydata
     unsigned long cbData = 0;   // copydata
     std::string bytes;          // start: the command line; copydata: the word
@@ -282,6 +294,15 @@ std::string describe(const std::string& bytes)
     return text;
 }
 
+// The dictionary stand-in of this build, or the one BRIDGE_DICTIONARY_STANDIN
+// names (a build-tree path): a stand-in of the other width shows that the
+// two widths understand each other's mapping.
+std::string dictionaryStandin()
+{
+    const char* other = std::getenv("BRIDGE_DICTIONARY_STANDIN");
+    return buildTreePath(other != nullptr && *other != '\0' ? other : STANDIN_EXE);
+}
+
 class BridgeQuery : public ::testing::Test {
 protected:
     std::string folder, logPath, dictionary, other;
@@ -295,8 +316,10 @@ protected:
         logPath = joinPath(folder, "log");
         dictionary = joinPath(folder, "d.exe");
         other = joinPath(folder, "o.exe");
-        copyFile(buildTreePath(STANDIN_EXE), dictionary);
-        copyFile(buildTreePath(STANDIN_EXE), other);
+        // The cases without blanks expect the line unquoted.
+        ASSERT_EQ(folder.find_first_of(" \t\""), std::string::npos) << folder;
+        copyFile(dictionaryStandin(), dictionary);
+        copyFile(dictionaryStandin(), other);
         SetEnvironmentVariableA("SORVIK_STANDIN_LOG", logPath.c_str());
         closeAbandonedStandins();
         ASSERT_FALSE(mappingExists()) << "a mapping of an earlier run is still there";
@@ -306,6 +329,25 @@ protected:
     {
         closeStandins();
         EXPECT_FALSE(mappingExists()) << "the mapping outlived its stand-ins";
+    }
+
+    // A copy of the dictionary as d.exe in a new subfolder of that name.
+    std::string placeDictionary(const std::string& folderName) const
+    {
+        const std::string home = joinPath(folder, folderName);
+        makeFolder(home);
+        const std::string program = joinPath(home, "d.exe");
+        copyFile(dictionaryStandin(), program);
+        return program;
+    }
+
+    // The same in a subfolder named start and filled up with 'l', so that the
+    // path is length bytes long.
+    std::string placeDictionaryAt(const std::string& start, size_t length) const
+    {
+        const size_t fixed = joinPath(joinPath(folder, start), "d.exe").size();
+        EXPECT_LE(fixed, length);
+        return placeDictionary(start + std::string(length - fixed, 'l'));
     }
 
     // Stand-ins of a run that died: only the tests' stand-ins use this class.
@@ -336,7 +378,7 @@ protected:
         size_t at = 0;
         for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
             std::vector<std::string> parts = words(text.substr(at, end - at));
-            if (parts.size() != 5)
+            if (parts.empty() || parts.size() != (parts[0] == "start" ? 7u : 5u))
                 continue;
             LogRecord record;
             record.kind = parts[0];
@@ -344,6 +386,8 @@ protected:
             if (record.kind == "start") {
                 record.window = reinterpret_cast<HWND>(std::strtoul(parts[2].c_str(), nullptr, 16));
                 record.published = parts[3];
+                record.arguments = fromHex(parts[5]);
+                record.image = fromHex(parts[6]);
             } else {
                 record.dwData = std::strtoul(parts[2].c_str(), nullptr, 16);
                 record.cbData = std::strtoul(parts[3].c_str(), nullptr, 10);
@@ -373,7 +417,7 @@ protected:
                 return starts[count - 1];
             Sleep(20);
         }
-        ADD_FAILURE() << "no dictionary program started within 5 s";
+        ADD_FAILURE() << "no dictionary program started within 5 s; log:\n" << readFile(logPath);
         return {};
     }
 
@@ -417,6 +461,13 @@ FakeArray text(const std::string& bytes)
     return array;
 }
 
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 std::string padded(const std::string& path, size_t length)
 {
     return path + std::string(length - path.size(), ' ');
@@ -450,6 +501,7 @@ TEST_F(BridgeQuery, RunningDictionaryGetsTheWordsBytesAndIsRaised)
         {"program path cut at its zero byte", dictionary + std::string("\0junk", 5), "x"},
         {"program named in other case", upper, "case"},
         {"program named through a dot folder", dotted, "dot"},
+        {"program quoted by the caller", "\"" + dictionary + "\"", "quoted"},
     };
 
     HWND cover = CreateWindowExA(0, "STATIC", "cover", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200,
@@ -491,20 +543,36 @@ TEST_F(BridgeQuery, WithoutATrustedWindowTheProgramStartsWithTheExactLine)
         std::string line;
     };
     const std::string d = dictionary;
-    const std::string longPath = padded(d, 299);
-    const std::string word199(199, 'q');
+    const std::string quotedD = "\"" + d + "\"";
+    // Lines of 499 characters from paths of 230 bytes (Wine starts nothing
+    // from a longer one), and from a 299-byte path the caller quoted itself.
+    const std::string plainLong = placeDictionaryAt("long", 230);
+    const std::string blankLong = placeDictionaryAt("long dict ", 230);
+    const std::string quotedLong = padded(quotedD, 299);
+    const std::string blanked = placeDictionary("my dict");
     const Row rows[] = {
         {"no mapping", "", d, "hello", d + " hello"},
         {"mapping holds 0", "d:0", d, "hello", d + " hello"},
         {"mapping names no live window", "d:dead", d, "hello", d + " hello"},
         {"mapping names another program's window", "o:window", d, "hello", d + " hello"},
+        {"another program's window, path quoted by the caller", "o:window", quotedD, "hello",
+         quotedD + " hello"},
         {"empty word", "", d, "", d + " "},
         {"last byte zero", "", d, std::string("abc\0", 4), d + " abc"},
         {"zero inside the word", "", d, std::string("ab\0cd", 5), d + " ab"},
         {"zero inside the program path", "", d + std::string("\0 zz", 4), "w", d + " w"},
         {"blanks and quotes unquoted", "", d, "big \"red\"  dog ", d + " big \"red\"  dog "},
         {"bytes above 0x7f", "", d, "\xe9t\xe9", d + " \xe9t\xe9"},
-        {"299-byte path, 499-character line", "", longPath, word199, longPath + " " + word199},
+        {"230-byte path, 499-character line", "", plainLong, std::string(268, 'q'),
+         plainLong + " " + std::string(268, 'q')},
+        {"path with a blank, quoted", "", blanked, "w", "\"" + blanked + "\" w"},
+        {"quotes counted, 499-character line", "", blankLong, std::string(266, 'q'),
+         "\"" + blankLong + "\" " + std::string(266, 'q')},
+        {"path quoted by the caller", "", quotedD, "w", quotedD + " w"},
+        {"path with a blank quoted by the caller", "", "\"" + blanked + "\"", "w",
+         "\"" + blanked + "\" w"},
+        {"299-byte path quoted by the caller, 499-character line", "", quotedLong,
+         std::string(199, 'q'), quotedLong + " " + std::string(199, 'q')},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -526,6 +594,58 @@ TEST_F(BridgeQuery, WithoutATrustedWindowTheProgramStartsWithTheExactLine)
         EXPECT_TRUE(records("copydata").empty()) << "an untrusted window got the word";
         closeStandins();
     }
+}
+
+TEST_F(BridgeQuery, APathWithABlankOrTabIsQuotedSoAPlantedProgramNeverRuns)
+{
+    // Unquoted, "<folder>\my dict\d.exe" and "<folder>\my<tab>d.exe" are
+    // first tried as "<folder>\my.exe", where another program waits.
+    const std::string blanked = placeDictionary("my dict");
+    const std::string tabbed = joinPath(folder, "my\td.exe");
+    const std::string planted = joinPath(folder, "my.exe");
+    copyFile(dictionaryStandin(), planted);
+    auto ranPlanted = [&] {
+        for (const LogRecord& start : records("start")) {
+            if (lowerCase(start.image) == lowerCase(planted))
+                return true;
+        }
+        return false;
+    };
+    const std::string said = "big \"red\"  dog ";
+    FakeArray word = text(said);
+
+    // What the dictionary's start-up code made of the word, its path unquoted.
+    FakeArray plainProgram = text(dictionary);
+    ASSERT_GT(query(&plainProgram, &word).value, 31);
+    const std::string before = waitForStart(1).arguments;
+    EXPECT_EQ(describe(before), describe(said));
+    closeStandins();
+
+    FakeArray program = text(blanked);
+    EXPECT_GT(query(&program, &word).value, 31);
+    const LogRecord started = waitForStart(1);
+    EXPECT_EQ(describe(started.bytes), describe("\"" + blanked + "\" " + said));
+    EXPECT_EQ(lowerCase(started.image), lowerCase(blanked));
+    EXPECT_EQ(describe(started.arguments), describe(before));
+    // The started dictionary is trusted by the path with the blank, quoted
+    // by the caller or not.
+    FakeArray next = text("next");
+    FakeArray quoted = text("\"" + blanked + "\"");
+    EXPECT_EQ(query(&program, &next).value, TRUE);
+    EXPECT_EQ(query(&quoted, &next).value, TRUE);
+    std::vector<LogRecord> received = records("copydata");
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].pid, started.pid);
+    EXPECT_EQ(received[1].pid, started.pid);
+    EXPECT_FALSE(ranPlanted()) << "the planted program ran";
+    closeStandins();
+
+    // No file has a tab in its name: the quoted line starts nothing.
+    FakeArray tabProgram = text(tabbed);
+    EXPECT_LE(query(&tabProgram, &word).value, 31);
+    Sleep(1500);
+    EXPECT_FALSE(ranPlanted()) << "the planted program ran";
+    EXPECT_EQ(records("start").size(), 0u);
 }
 
 TEST_F(BridgeQuery, AFailedStartHandsBackWinExecsValue)
@@ -558,8 +678,12 @@ TEST_F(BridgeQuery, InputsThatCannotBeHandedOnSendAndStartNothing)
         {"300-byte word", false, false, d, std::string(300, 'w'), false, false, 2, false},
         {"no address for the program", false, false, d, "w", true, false, 3, false},
         {"no address for the word", false, false, d, "w", false, true, 5, false},
-        {"500-character line", false, false, padded(d, 299), std::string(200, 'q'), false,
-         false, 6, true},
+        {"500-character line", false, false, placeDictionaryAt("long", 230),
+         std::string(269, 'q'), false, false, 6, true},
+        {"500-character line with the quotes", false, false,
+         placeDictionaryAt("long dict ", 230), std::string(267, 'q'), false, false, 6, true},
+        {"500-character line, path quoted by the caller", false, false,
+         padded("\"" + d + "\"", 299), std::string(200, 'q'), false, false, 6, true},
     };
     for (bool dictionaryRunning : {true, false}) {
         SCOPED_TRACE(dictionaryRunning ? "dictionary running" : "dictionary not running");

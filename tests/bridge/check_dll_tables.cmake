@@ -1,13 +1,14 @@
-# The bridge DLL's tables as the VM and a bare Windows see them: a 32-bit
-# image, one export under the plain JNI name, imports from system DLLs only.
-#   cmake -DOBJDUMP=... -DDLL=... -P check_dll_tables.cmake
+# The bridge DLL's tables as the VM and a bare Windows see them: an image of
+# the build's width, one export under the plain JNI name, imports from
+# system DLLs only.
+#   cmake -DOBJDUMP=... -DDLL=... -DFORMAT=pei-i386|pei-x86-64 -P check_dll_tables.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "objdump -p ${DLL} failed")
 endif()
 
-if(NOT dump MATCHES "file format pei-i386")
-    message(FATAL_ERROR "not a 32-bit Windows image")
+if(NOT dump MATCHES "file format ${FORMAT}\n")
+    message(FATAL_ERROR "not a ${FORMAT} image")
 endif()
 
 # Export names follow the "[Ordinal/Name Pointer] Table" heading.

@@ -4,6 +4,7 @@
 // in its first four bytes (filler after them), and appends one line per event
 // to the log named by SORVIK_STANDIN_LOG (else "<exe>.log"):
 //   start <pid> <window> <published> <command line in hex>
+//         <WinMain's command-line argument in hex> <own image path in hex>
 //   copydata <pid> <dwData> <cbData> <bytes in hex>
 // "/publish:VALUE" anywhere on its command line changes what it publishes:
 // "none" (no mapping), "dead" (a destroyed window's handle) or a hex value.
@@ -94,16 +95,16 @@ std::string publishMode(const char* commandLine)
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
 {
     const char* commandLine = GetCommandLineA();
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, sizeof self);
     char value[MAX_PATH];
     DWORD got = GetEnvironmentVariableA("SORVIK_STANDIN_LOG", value, sizeof value);
     if (got > 0 && got < sizeof value) {
         g_logPath = value;
     } else {
-        char self[MAX_PATH];
-        GetModuleFileNameA(nullptr, self, sizeof self);
         g_logPath = std::string(self) + ".log";
     }
 
@@ -147,7 +148,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     SetTimer(window, 1, kLifetimeMs, nullptr);
     logLine("start " + std::to_string(GetCurrentProcessId()) + " " +
             hexValue(static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window))) + " " +
-            published + " " + hexBytes(commandLine, std::strlen(commandLine)));
+            published + " " + hexBytes(commandLine, std::strlen(commandLine)) + " " +
+            hexBytes(arguments, std::strlen(arguments)) + " " + hexBytes(self, std::strlen(self)));
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -6,15 +6,22 @@
 # group, identifier 100, language 1033, holding exactly the IMAGES, in order:
 # blank-separated WIDTHxHEIGHTxBITS, by default "32x32x4", the project's own
 # icon (one 32x32 image of 16 colours).
+# IMAGE_WIDTH (32 or 64) names the image kind it must be, OBJDUMP the tool.
 set -eu
 file=$1
 subsystem=$2
 read -r -a images <<<"${3:-32x32x4}"
 fail() { echo "FAIL: $file: $*"; exit 1; }
 
-headers=$(i686-w64-mingw32-objdump -p "$file")
+objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
+headers=$("$objdump" -p "$file")
 grep -q "^Subsystem.*($subsystem)" <<<"$headers" || fail "subsystem is not $subsystem"
-grep -q "^Magic.*010b" <<<"$headers" || fail "not a 32-bit (PE32) image"
+case "${IMAGE_WIDTH:-32}" in
+    32) magic=010b format=pei-i386 kind="32-bit (PE32), machine i386" ;;
+    64) magic=020b format=pei-x86-64 kind="64-bit (PE32+), machine x86-64" ;;
+esac
+grep -q "^Magic.*$magic" <<<"$headers" && grep -q "file format $format\$" <<<"$headers" ||
+    fail "not a $kind image"
 
 imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
 for dll in $imports; do

@@ -1,4 +1,5 @@
-// The bridge's bounds check and its start command line "%s %s".
+// The bridge's bounds check and its start command line: "%s %s", or
+// "\"%s\" %s" for a program path that holds a blank or a tab but no quote.
 //
 // Input: bytes 0-3 an array length for the bounds check; byte 4 the command
 // buffer's size (the real 500 bytes, or anything from 0 to 635); bytes 5-6
@@ -44,9 +45,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t programLength = strnlen(program.data(), kTextBufferCapacity);
     const std::size_t wordLength = strnlen(word.data(), kTextBufferCapacity);
 
+    // Quoted when a blank or tab could end the program name early, unless the
+    // caller's own quote is there; the word is never touched.
+    const std::string programText(program.data(), programLength);
+    const std::string wordText(word.data(), wordLength);
+    const bool quoted = programText.find_first_of(" \t") != std::string::npos &&
+                        programText.find('"') == std::string::npos;
+    FUZZ_CHECK(quotesProgramPath(program.data(), programLength) == quoted);
+    const std::string expected =
+        (quoted ? '"' + programText + '"' : programText) + ' ' + wordText;
+
     // An unterminated text, or a line and its zero byte that do not fit: refused.
     const bool fits = programLength < kTextBufferCapacity && wordLength < kTextBufferCapacity &&
-                      capacity > 0 && programLength + 1 + wordLength <= capacity - 1;
+                      capacity > 0 && expected.size() <= capacity - 1;
     std::vector<char> command(capacity, 'X');
     bool formatted = formatStartCommand(command.data(), capacity, program.data(), word.data(),
                                         kTextBufferCapacity);
@@ -56,8 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(c == 'X');
         return 0;
     }
-    const std::string expected = std::string(program.data(), programLength) + ' ' +
-                                 std::string(word.data(), wordLength);
     FUZZ_CHECK(strnlen(command.data(), capacity) == expected.size());
     FUZZ_CHECK(std::memcmp(command.data(), expected.data(), expected.size() + 1) == 0);
     if (capacity == kCommandBufferCapacity)
