@@ -4,6 +4,7 @@
 #   - a launch with the real VM against the JDK's own launcher and the floor
 #     (bench/jvm_floor: the same JNI calls and nothing else);
 #   - the launcher's own cost with the stand-in VM, on Linux and under Wine;
+#   - the Windows launcher with a real VM under Wine (given WINDOWS_TEST_VM);
 #   - the configuration scan and the option split (Google Benchmark);
 #   - the Windows deliverables' sizes and imports;
 #   - the bridge's two channels under Wine, against bare platform calls.
@@ -142,6 +143,41 @@ result=$(wine "$wb/run_pairs.exe" "$rounds" "$warmup" \
     floor "$(winepath -w "$wb/jvm_floor.exe" 2>/dev/null)" "$dll" org/example/Main -Djava.class.path=app.jar |
     tr -d '\r')
 compare_rows "$result" "stand-in VM, Wine" conlauncher floor 1.10 cpu none
+
+# 3b. The Windows launcher with a real VM under Wine, against the floor built
+# for the same Windows: one folder as a user ships it, both programs started
+# in it with the same VM library, options and class. Needs WINDOWS_TEST_VM.
+#   real_vm_wine_rows BUILD SUBFOLDER [LOADER]
+# BUILD: a Windows build tree holding launcher/conlauncher.exe and
+# bench/{jvm_floor,run_pairs}.exe; SUBFOLDER: the VM of WINDOWS_TEST_VM to use
+# (win32, win64); LOADER: the Wine loader for that width (default wine).
+real_vm_wine_rows() {
+    local build=$1 subfolder=$2 loader=${3:-wine}
+    local what="launch, real VM ($subfolder), Wine" vm=${WINDOWS_TEST_VM:-}/$subfolder/jvm.dll
+    if [ -z "${WINDOWS_TEST_VM:-}" ] || [ ! -f "$vm" ]; then
+        row "$what: wall, conlauncher / floor" "not measured: give WINDOWS_TEST_VM=DIR" - - "<= 1.02" -
+        return
+    fi
+    step "real VM ($subfolder) under Wine, $rounds rounds"
+    local folder=$root/$build/bench/launch-realvm
+    rm -rf "$folder"
+    mkdir -p "$folder/jre/bin"
+    cp "$vm" "$folder/jre/bin/jvm.dll"
+    chmod u+w "$folder/jre/bin/jvm.dll"
+    cp "$build/launcher/conlauncher.exe" "$folder/"
+    "$jdk/bin/javac" --release 8 -d "$folder/classes" bench/BenchMain.java
+    local options="-Davian.bootstrap=jvm.dll -Djava.class.path=classes"
+    printf 'java_jvmpath=jre\\bin\\jvm.dll\r\njava_options=%s\r\njava_mainclass=BenchMain\r\n' \
+        "$options" >"$folder/conlauncher.properties"
+    # Started in the folder, so that the floor resolves the same relative paths.
+    # shellcheck disable=SC2086
+    result=$(cd "$folder" && "$loader" "$root/$build/bench/run_pairs.exe" "$rounds" "$warmup" \
+        conlauncher "$(winepath -w "$folder/conlauncher.exe" 2>/dev/null)" :: \
+        floor "$(winepath -w "$root/$build/bench/jvm_floor.exe" 2>/dev/null)" 'jre\bin\jvm.dll' BenchMain \
+        $options | tr -d '\r')
+    compare_rows "$result" "$what" conlauncher floor 1.02 cpu none
+}
+real_vm_wine_rows $win32 win32
 
 # 4. The Windows deliverables.
 step "Windows deliverables"
