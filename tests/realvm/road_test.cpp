@@ -61,6 +61,7 @@ protected:
         other = joinPath(dictionaryFolder, "o.exe");
         copyFile(buildTreePath(DICTIONARY_STANDIN), dictionary);
         copyFile(buildTreePath(DICTIONARY_STANDIN), other);
+        ASSERT_EQ(dictionary.find(' '), std::string::npos) << "the scratch folder's path holds a blank";
         // Inherited by the launcher, and by a dictionary the bridge starts.
         SetEnvironmentVariableA("SORVIK_STANDIN_LOG", logPath.c_str());
         ASSERT_FALSE(mappingExists()) << "a mapping of an earlier run is still there";
@@ -164,15 +165,15 @@ protected:
     }
 };
 
-// What a query handed back, from the application's line "<word> <value>".
+// What the query of word handed back, from the application's line
+// "<word> <value>"; -1 when there is no such line.
 long handedBack(const std::string& roadText, const std::string& word)
 {
-    const std::string key = word + " ";
-    size_t at = roadText.rfind("\n" + key);
-    at = at == std::string::npos ? (roadText.compare(0, key.size(), key) == 0 ? 0 : at) : at + 1;
+    const std::string lines = "\n" + roadText;
+    const size_t at = lines.find("\n" + word + " ");
     if (at == std::string::npos)
         return -1;
-    return std::strtol(roadText.c_str() + at + key.size(), nullptr, 10);
+    return std::strtol(lines.c_str() + at + word.size() + 2, nullptr, 10);
 }
 
 TEST_F(RealVmRoad, RunningDictionaryGetsEveryWordOnceFromEightThreads)
@@ -213,8 +214,8 @@ TEST_F(RealVmRoad, WithoutTheDictionaryItIsStartedWithTheWord)
     // The long word first, while nothing runs: it must start nothing either.
     const std::string road = runApplication("-Droad.words=LONG,hello");
 
-    EXPECT_EQ(road.substr(0, 7), "LONG 0\n");
     EXPECT_GT(handedBack(road, "hello"), 31) << road << "not a successful WinExec's value";
+    EXPECT_EQ(road, "LONG 0\nhello " + std::to_string(handedBack(road, "hello")) + "\n");
     EXPECT_EQ(waitForStart(1).bytes, dictionary + " hello");
     Sleep(500);
     EXPECT_EQ(records("start").size(), 1u);
