@@ -67,7 +67,7 @@ TEST(RealVmLifetime, LauncherWaitsForTheLastNonDaemonThreadThenExitsWithZero)
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.output, currentDirectoryLine(folder));
         // Written a second after main returned, before the process ended;
-        // the sleeping daemon thread did not keep it alive.
+        // the daemon thread did not keep it alive to write its line.
         EXPECT_EQ(applicationFile(folder, "lingering.txt"), "main returned\nworker finished\n");
     }
 }

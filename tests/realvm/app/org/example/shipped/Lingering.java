@@ -1,10 +1,13 @@
 package org.example.shipped;
 
 // main returns at once. A non-daemon worker writes a second later; a daemon
-// thread sleeps far longer and must not hold the process.
+// thread would write after five seconds, had the process not ended before.
 public class Lingering {
     public static void main(String[] args) {
-        Thread daemon = new Thread(() -> pause(120000));
+        Thread daemon = new Thread(() -> {
+            pause(5000);
+            Record.line("lingering.txt", "daemon woke");
+        });
         daemon.setDaemon(true);
         daemon.start();
         Thread worker = new Thread(() -> {
