@@ -5,10 +5,16 @@
 #                Windows launchers that icon (relative to this folder)
 #   make fuzz    run every fuzz target for FUZZ_SECONDS each
 #   make bench   print the speed and size figures
+# WINDOWS_TEST_VM=DIR names a folder of real Windows Java VMs (DIR/win32/jvm.dll,
+# DIR/win64/jvm.dll): the Windows flavours' tests, make demo and make bench then
+# run them too; without it those tests are reported as skipped.
 JOBS ?= $(shell nproc)
 FLAVOURS := native win32 win64 sanitize
 
 FUZZ_SECONDS ?= 240
+# Absolute, so that every script and build tree reads the same folder.
+override WINDOWS_TEST_VM := $(if $(WINDOWS_TEST_VM),$(abspath $(WINDOWS_TEST_VM)))
+export WINDOWS_TEST_VM
 
 .PHONY: setup build test dist demo fuzz fuzz-brief bench clean \
 	$(addprefix build-,$(FLAVOURS)) $(addprefix test-,$(FLAVOURS))
@@ -23,7 +29,8 @@ ICON ?=
 # Phony targets get no pattern rules, so each flavour is spelt out.
 define flavour
 build-$(1): setup
-	cmake --preset $(1) "-DLAUNCHER_ICON:FILEPATH=$(ICON)" >/dev/null
+	cmake --preset $(1) "-DLAUNCHER_ICON:FILEPATH=$(ICON)" \
+		$(if $(filter win%,$(1)),-DWINDOWS_TEST_VM="$(WINDOWS_TEST_VM)") >/dev/null
 	cmake --build --preset $(1) -j $(JOBS)
 endef
 $(foreach f,$(FLAVOURS),$(eval $(call flavour,$(f))))

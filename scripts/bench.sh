@@ -6,6 +6,8 @@
 #     (bench/jvm_floor: the same JNI calls and nothing else);
 #   - the launcher's own cost with the stand-in VM, on Linux and under Wine
 #     (32-bit and 64-bit);
+#   - the Windows launcher with a real VM under Wine, both widths (given
+#     WINDOWS_TEST_VM);
 #   - the configuration scan and the option split (Google Benchmark);
 #   - the Windows deliverables' sizes and imports, both widths;
 #   - the bridge's two channels under Wine, both widths, against the calls
@@ -138,7 +140,42 @@ compare_rows "$result" "stand-in VM, Linux" conlauncher floor 1.10 cpu -
 # Windows paths of files on the Linux side, as Wine's drive Z: shows them.
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
-# The Windows rows of one width: stand-in launch, sizes and imports, bridge.
+# The Windows launcher with a real VM under Wine, against the floor built for
+# the same Windows: one folder as a user ships it, both programs started in
+# it with the same VM library, options and class. Needs WINDOWS_TEST_VM.
+#   real_vm_wine_rows TREE WIDTH LOADER
+# TREE: a Windows bench tree holding launcher/conlauncher.exe and
+# bench/{jvm_floor,run_pairs}.exe; WIDTH: the VM of WINDOWS_TEST_VM to use
+# (win32, win64); LOADER: the Wine loader for that width.
+real_vm_wine_rows() {
+    local tree=$1 subfolder=$2 loader=$3
+    local what="launch, real VM ($subfolder), Wine" vm=${WINDOWS_TEST_VM:-}/$subfolder/jvm.dll
+    if [ -z "${WINDOWS_TEST_VM:-}" ] || [ ! -f "$vm" ]; then
+        row "$what: wall, conlauncher / floor" "not measured: give WINDOWS_TEST_VM=DIR" - - "<= 1.02" -
+        return
+    fi
+    step "real VM ($subfolder) under Wine, $rounds rounds"
+    local folder=$tree/bench/launch-realvm
+    rm -rf "$folder"
+    mkdir -p "$folder/jre/bin"
+    cp "$vm" "$folder/jre/bin/jvm.dll"
+    chmod u+w "$folder/jre/bin/jvm.dll"
+    cp "$tree/launcher/conlauncher.exe" "$folder/"
+    "$jdk/bin/javac" --release 8 -d "$folder/classes" bench/BenchMain.java
+    local options="-Davian.bootstrap=jvm.dll -Djava.class.path=classes"
+    printf 'java_jvmpath=jre\\bin\\jvm.dll\r\njava_options=%s\r\njava_mainclass=BenchMain\r\n' \
+        "$options" >"$folder/conlauncher.properties"
+    # Started in the folder, so that the floor resolves the same relative paths.
+    # shellcheck disable=SC2086
+    result=$(cd "$folder" && "$loader" "$tree/bench/run_pairs.exe" "$rounds" "$warmup" \
+        conlauncher "$(winpath "$folder/conlauncher.exe")" :: \
+        floor "$(winpath "$tree/bench/jvm_floor.exe")" 'jre\bin\jvm.dll' BenchMain \
+        $options | tr -d '\r')
+    compare_rows "$result" "$what" conlauncher floor 1.02 cpu none
+}
+
+# The Windows rows of one width: stand-in launch, real VM, sizes and imports,
+# bridge.
 windows_rows() {
     local width=$1 bits tree wb objdump dll result r
     case $width in win32) bits=32 objdump=i686-w64-mingw32-objdump ;;
@@ -162,6 +199,8 @@ windows_rows() {
         floor "$(winpath "$wb/jvm_floor.exe")" "$dll" org/example/Main -Djava.class.path=app.jar |
         tr -d '\r')
     compare_rows "$result" "stand-in VM, Wine $bits-bit" conlauncher floor 1.10 cpu none
+
+    real_vm_wine_rows "$tree" "$width" "$wine"
 
     step "$bits-bit Windows deliverables"
     size_rows "$objdump" "$tree/launcher/guilauncher.exe" 52

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the native launcher, compiles the demo application and starts it
 # through conlauncher, so that one can see the application run inside the
-# launcher's own process.
+# launcher's own process. Given WINDOWS_TEST_VM (a folder holding
+# win32/jvm.dll, a real 32-bit Windows Java VM), it then lays out a Windows
+# application folder and starts the windowed launcher under Wine, the
+# application asking a stand-in dictionary program to look a word up.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -58,4 +61,73 @@ status=$?
 set -e
 echo
 echo "== The shell started the launcher as process $launcher_pid; it ended with status $status."
+[ "$status" -eq 0 ] || exit "$status"
+
+echo
+if [ -z "${WINDOWS_TEST_VM:-}" ]; then
+    echo "== To see the Windows launcher with a real VM under Wine too: make demo WINDOWS_TEST_VM=DIR (DIR/win32/jvm.dll)"
+    exit 0
+fi
+vm_library=$WINDOWS_TEST_VM/win32/jvm.dll
+[ -f "$vm_library" ] || { echo "demo: no VM at $vm_library" >&2; exit 1; }
+
+echo "== Building the Windows launcher, the bridge and the stand-in dictionary (log: $log)"
+if ! { cmake --preset win32 -DWINDOWS_TEST_VM="$WINDOWS_TEST_VM" &&
+       cmake --build --preset win32 -j "$(nproc)" --target guilauncher pageloom2_win32 bridge_dictionary_standin
+     } >>"$log" 2>&1; then
+    tail -30 "$log"
+    exit 1
+fi
+
+# The folder as a user ships it, and the dictionary program in one of its own.
+win=$root/build/demo/windows
+app=$win/Lexicon
+dictionary=$win/Sorvik
+mkdir -p "$app/jre/bin" "$app/classes" "$dictionary"
+"$jdk/bin/javac" --release 8 -d "$app/classes" demo/src/org/example/demo/WindowsDemoApp.java \
+    demo/src/org/tessal/pageloom2/ui/impl/actions/QuerySorvikAction.java
+cp build/win32/launcher/guilauncher.exe "$app/lexicon.exe"
+cp build/win32/bridge/pageloom2_win32.dll "$app/"
+cp "$vm_library" "$app/jre/bin/jvm.dll"
+cp build/win32/tests/bridge/bridge_dictionary_standin.exe "$dictionary/sorvik.exe"
+chmod u+w "$app/jre/bin/jvm.dll"
+
+# shellcheck source=wine-env.sh
+. scripts/wine-env.sh
+bash scripts/wine-rig.sh start
+dictionary_exe=$(winepath -w "$dictionary/sorvik.exe" 2>/dev/null)
+printf 'java_jvmpath=jre\\bin\\jvm.dll\r\njava_options=-Davian.bootstrap=jvm.dll -Djava.class.path=classes -Ddemo.dictionary=%s\r\njava_mainclass=org.example.demo.WindowsDemoApp\r\n' \
+    "$dictionary_exe" >"$app/lexicon.properties"
+
+echo
+echo "== Launch configuration, $app/lexicon.properties"
+tr -d '\r' <"$app/lexicon.properties" | sed 's/^/  /'
+echo
+echo "== The stand-in dictionary runs and publishes its window:"
+export SORVIK_STANDIN_LOG
+SORVIK_STANDIN_LOG=$(winepath -w "$dictionary/received.log" 2>/dev/null)
+wine "$dictionary/sorvik.exe" </dev/null >/dev/null 2>&1 &
+dictionary_pid=$!
+for _ in $(seq 100); do [ -s "$dictionary/received.log" ] && break; sleep 0.1; done
+echo "  $dictionary_exe"
+arguments=(-Ddemo.greeting=Hello-from-the-command-line -Ddemo.word=serendipity)
+echo
+echo "== Started under Wine, from $PWD:"
+echo "  wine build/demo/windows/Lexicon/lexicon.exe ${arguments[*]}"
+echo
+echo "== What the windowed launcher and the application print (a file: it has no console):"
+echo
+set +e
+wine "$app/lexicon.exe" "${arguments[@]}" </dev/null >"$win/output.txt" 2>"$win/errors.txt"
+status=$?
+set -e
+tr -d '\r' <"$win/output.txt"
+echo
+echo "== The launcher ended with status $status. The dictionary received:"
+# copydata <pid> <dwData> <cbData> <bytes in hex>
+awk '$1 == "copydata" { print $5 }' "$dictionary/received.log" | while read -r hex; do
+    printf '  WM_COPYDATA: %b\n' "$(sed 's/../\\x&/g' <<<"$hex")"
+done
+kill "$dictionary_pid" 2>/dev/null || true
+wait "$dictionary_pid" 2>/dev/null || true
 exit "$status"

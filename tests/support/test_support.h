@@ -27,7 +27,8 @@ std::string readFile(const std::string& path);
 void copyFile(const std::string& from, const std::string& to);
 
 // Runs program with its arguments, each handed over as one argument (on
-// Windows quoted by the C runtime's rules), in workingFolder.
+// Windows quoted by the C runtime's rules), in workingFolder. Returns once
+// the program has ended, with what it wrote.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingFolder);
 

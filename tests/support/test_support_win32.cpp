@@ -73,14 +73,21 @@ std::string quoteArgument(const std::string& argument)
     return quoted + "\"";
 }
 
-std::string readAll(HANDLE pipe)
+// Appends what the pipe holds now, without waiting for more; false when it
+// held nothing.
+bool drain(HANDLE pipe, std::string& text)
 {
-    std::string text;
+    bool any = false;
     char chunk[4096];
-    DWORD got = 0;
-    while (ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) && got > 0)
+    DWORD available = 0;
+    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+        DWORD got = 0;
+        if (!ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) || got == 0)
+            break;
         text.append(chunk, got);
-    return text;
+        any = true;
+    }
+    return any;
 }
 
 }  // namespace
@@ -162,10 +169,18 @@ ProgramRun runCommandLine(const std::string& program, const std::string& command
         throw std::runtime_error("CreateProcessA failed for " + program);
     CloseHandle(writeOut);
     CloseHandle(writeErr);
+    // Read until the program ends, not until the pipes close: a program it
+    // started may hold them (under Wine a child always gets its parent's
+    // standard handles) long after. Once it has ended, all it wrote is there.
     ProgramRun run;
-    run.output = readAll(readOut);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    run.errorOutput = readAll(readErr);
+    for (;;) {
+        const bool ended = WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
+        const bool read = drain(readOut, run.output) | drain(readErr, run.errorOutput);
+        if (ended)
+            break;
+        if (!read)
+            WaitForSingleObject(process.hProcess, 5);
+    }
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     run.status = static_cast<int>(code);

@@ -1,0 +1,238 @@
+// The road of a typical use, with the real VM: the windowed launcher starts
+// the application, whose window thread asks the dictionary to look words up
+// through QuerySorvikAction.win32QuerySorvik, the bridge loaded by the VM
+// from beside the launcher. The dictionary is the bridge tests' stand-in
+// (tests/bridge/dictionary_standin.cpp), which logs what it receives:
+//   start <pid> <window> <published> <command line in hex>
+//   copydata <pid> <dwData> <cbData> <bytes in hex>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shipped_folder.h"
+
+namespace {
+
+constexpr char kShareName[] = "Sorvik_ShareName";
+
+struct LogRecord {
+    std::string kind;  // "start" or "copydata"
+    DWORD pid = 0;
+    HWND window = nullptr;     // start
+    unsigned long dwData = 0;  // copydata
+    unsigned long cbData = 0;  // copydata
+    std::string bytes;         // start: the command line; copydata: the word
+};
+
+std::string fromHex(const std::string& hex)
+{
+    std::string bytes;
+    for (size_t i = 0; hex != "-" && i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+    return bytes;
+}
+
+bool mappingExists()
+{
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, kShareName);
+    if (mapping != nullptr)
+        CloseHandle(mapping);
+    return mapping != nullptr;
+}
+
+class RealVmRoad : public ::testing::Test {
+protected:
+    ShippedFolder shipped;
+    // The dictionary's folder and program path hold no blank, so that the
+    // start command line reads the same however the bridge spells it.
+    std::string dictionaryFolder, logPath, dictionary, other;
+
+    void SetUp() override
+    {
+        shipped = makeShippedFolder();
+        dictionaryFolder = makeScratchFolder(std::string("dictionary-") +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        logPath = joinPath(dictionaryFolder, "log");
+        dictionary = joinPath(dictionaryFolder, "d.exe");
+        other = joinPath(dictionaryFolder, "o.exe");
+        copyFile(buildTreePath(DICTIONARY_STANDIN), dictionary);
+        copyFile(buildTreePath(DICTIONARY_STANDIN), other);
+        ASSERT_EQ(dictionary.find(' '), std::string::npos) << "the scratch folder's path holds a blank";
+        // Inherited by the launcher, and by a dictionary the bridge starts.
+        SetEnvironmentVariableA("SORVIK_STANDIN_LOG", logPath.c_str());
+        ASSERT_FALSE(mappingExists()) << "a mapping of an earlier run is still there";
+    }
+
+    void TearDown() override
+    {
+        closeStandins();
+        EXPECT_FALSE(mappingExists()) << "the mapping outlived its stand-ins";
+    }
+
+    // The application queries the words of the command line's road.words.
+    void configure()
+    {
+        writeConfiguration(shipped, std::string(baseOptions) + " -Droad.dictionary=" + dictionary,
+                           "org.example.shipped.RoadApp");
+    }
+
+    std::vector<LogRecord> records(const std::string& kind) const
+    {
+        std::vector<LogRecord> found;
+        const std::string text = readFile(logPath);
+        size_t at = 0;
+        for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+            std::vector<std::string> parts;
+            const std::string line = text.substr(at, end - at);
+            for (size_t from = 0, blank; from <= line.size(); from = blank + 1) {
+                blank = std::min(line.find(' ', from), line.size());
+                parts.push_back(line.substr(from, blank - from));
+            }
+            if (parts.size() != 5 || parts[0] != kind)
+                continue;
+            LogRecord record;
+            record.kind = parts[0];
+            record.pid = std::strtoul(parts[1].c_str(), nullptr, 10);
+            if (kind == "start") {
+                record.window = reinterpret_cast<HWND>(std::strtoul(parts[2].c_str(), nullptr, 16));
+            } else {
+                record.dwData = std::strtoul(parts[2].c_str(), nullptr, 16);
+                record.cbData = std::strtoul(parts[3].c_str(), nullptr, 10);
+            }
+            record.bytes = fromHex(parts[4]);
+            found.push_back(record);
+        }
+        return found;
+    }
+
+    // Bounded wait for the count-th start record (counted from 1).
+    LogRecord waitForStart(size_t count) const
+    {
+        for (int tries = 0; tries < 500; ++tries) {
+            std::vector<LogRecord> starts = records("start");
+            if (starts.size() >= count)
+                return starts[count - 1];
+            Sleep(20);
+        }
+        ADD_FAILURE() << "no dictionary program started within 10 s";
+        return {};
+    }
+
+    // Starts a stand-in that publishes its window; returns once it has.
+    LogRecord runStandin(const std::string& program)
+    {
+        const size_t before = records("start").size();
+        std::string line = program + " /publish:window";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                            dictionaryFolder.c_str(), &startup, &process)) {
+            ADD_FAILURE() << "cannot start " << program;
+            return {};
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return waitForStart(before + 1);
+    }
+
+    void closeStandins()
+    {
+        for (const LogRecord& start : records("start")) {
+            HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, start.pid);
+            PostMessageA(start.window, WM_CLOSE, 0, 0);
+            if (process == nullptr)
+                continue;
+            if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0)
+                TerminateProcess(process, 1);
+            CloseHandle(process);
+        }
+    }
+
+    // The road itself: the windowed launcher with this command line, which
+    // must end as the application ends, with status 0 and only its line.
+    std::string runApplication(const std::string& tail)
+    {
+        configure();
+        ProgramRun run = launch(shipped, Build::windowed, tail);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, currentDirectoryLine(shipped));
+        return applicationFile(shipped, "road.txt");
+    }
+};
+
+// What the query of word handed back, from the application's line
+// "<word> <value>"; -1 when there is no such line.
+long handedBack(const std::string& roadText, const std::string& word)
+{
+    const std::string lines = "\n" + roadText;
+    const size_t at = lines.find("\n" + word + " ");
+    if (at == std::string::npos)
+        return -1;
+    return std::strtol(lines.c_str() + at + word.size() + 2, nullptr, 10);
+}
+
+TEST_F(RealVmRoad, RunningDictionaryGetsEveryWordOnceFromEightThreads)
+{
+    const LogRecord running = runStandin(dictionary);
+    const int threads = 8, each = 40;
+
+    const std::string road = runApplication("-Droad.words=hello,LONG -Droad.threads=" +
+                                            std::to_string(threads) + " -Droad.each=" +
+                                            std::to_string(each));
+
+    // BringWindowToTop's TRUE for each word sent; 0 for 300 bytes, sent nowhere.
+    EXPECT_EQ(road, "hello 1\nLONG 0\nthreads: " + std::to_string(threads * each) +
+                        " queries handed back 1\n");
+    std::vector<std::string> expected = {"hello"};
+    for (int t = 0; t < threads; ++t) {
+        for (int n = 0; n < each; ++n)
+            expected.push_back("t" + std::to_string(t) + "-" + std::to_string(n));
+    }
+    std::vector<std::string> received;
+    for (const LogRecord& record : records("copydata")) {
+        EXPECT_EQ(record.pid, running.pid);
+        EXPECT_EQ(record.dwData, 0u);
+        EXPECT_EQ(record.cbData, record.bytes.size());
+        received.push_back(record.bytes);
+    }
+    // The first word came alone, before any thread started.
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.front(), "hello");
+    std::sort(expected.begin(), expected.end());
+    std::sort(received.begin(), received.end());
+    EXPECT_EQ(received, expected) << "words lost, doubled or cut";
+    EXPECT_EQ(records("start").size(), 1u) << "a query started the program as well";
+}
+
+TEST_F(RealVmRoad, WithoutTheDictionaryItIsStartedWithTheWord)
+{
+    // The long word first, while nothing runs: it must start nothing either.
+    const std::string road = runApplication("-Droad.words=LONG,hello");
+
+    EXPECT_GT(handedBack(road, "hello"), 31) << road << "not a successful WinExec's value";
+    EXPECT_EQ(road, "LONG 0\nhello " + std::to_string(handedBack(road, "hello")) + "\n");
+    EXPECT_EQ(waitForStart(1).bytes, dictionary + " hello");
+    Sleep(500);
+    EXPECT_EQ(records("start").size(), 1u);
+    EXPECT_TRUE(records("copydata").empty());
+}
+
+TEST_F(RealVmRoad, AnotherProgramsWindowReceivesNothing)
+{
+    const LogRecord foreign = runStandin(other);
+
+    const std::string road = runApplication("-Droad.words=hello");
+
+    EXPECT_GT(handedBack(road, "hello"), 31) << road << "not a successful WinExec's value";
+    const LogRecord started = waitForStart(2);
+    EXPECT_NE(started.pid, foreign.pid);
+    EXPECT_EQ(started.bytes, dictionary + " hello");
+    EXPECT_TRUE(records("copydata").empty()) << "the other program got the word";
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "shipped_folder.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace {
+
+std::string g_testVm;
+
+// One folder per case, so that a failing case's folder tells its story.
+std::string nextFolderName()
+{
+    static int made = 0;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string("Lexicon ") + test->name() + " " + std::to_string(++made);
+}
+
+const std::string& elsewhere()
+{
+    static const std::string folder = makeScratchFolder("elsewhere");
+    return folder;
+}
+
+}  // namespace
+
+const char baseOptions[] = "-Davian.bootstrap=jvm.dll -Djava.class.path=app.jar";
+
+void setTestVm(const std::string& path)
+{
+    g_testVm = path;
+}
+
+std::string ShippedFolder::program(Build build) const
+{
+    return joinPath(folder, build == Build::console ? "lexicon_c.exe" : "lexicon.exe");
+}
+
+ShippedFolder makeShippedFolder()
+{
+    ShippedFolder shipped;
+    shipped.folder = makeScratchFolder(nextFolderName());
+    copyFile(buildTreePath(GUILAUNCHER), shipped.program(Build::windowed));
+    copyFile(buildTreePath(CONLAUNCHER), shipped.program(Build::console));
+    copyFile(buildTreePath(BRIDGE_DLL), joinPath(shipped.folder, "pageloom2_win32.dll"));
+    copyFile(buildTreePath(APP_JAR), joinPath(shipped.folder, "app.jar"));
+    makeFolder(joinPath(shipped.folder, "jre"));
+    makeFolder(joinPath(shipped.folder, "jre\\bin"));
+    const std::string vm = joinPath(shipped.folder, shippedJvmPath);
+    copyFile(buildTreePath(g_testVm), vm);
+    // The copy keeps a read-only source's attribute, which would keep the
+    // scratch folder from being removed.
+    SetFileAttributesA(vm.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return shipped;
+}
+
+void writeConfiguration(const ShippedFolder& folder, const std::string& options,
+                        const std::string& mainClass, const std::string& jvmPath)
+{
+    writeFile(joinPath(folder.folder, "lexicon.properties"),
+              "java_jvmpath=" + jvmPath + "\r\njava_options=" + options +
+                  "\r\njava_mainclass=" + mainClass + "\r\n");
+}
+
+ProgramRun launch(const ShippedFolder& folder, Build build, const std::string& tail)
+{
+    const std::string program = folder.program(build);
+    std::string commandLine = "\"" + program + "\"";
+    if (!tail.empty())
+        commandLine += " " + tail;
+    ProgramRun run = runCommandLine(program, commandLine, elsewhere());
+    EXPECT_EQ(run.errorOutput, "");
+    return run;
+}
+
+std::string launcherLine(const std::string& text)
+{
+    return text + "\r\n";
+}
+
+std::string currentDirectoryLine(const ShippedFolder& folder)
+{
+    return launcherLine("Current directory: " + folder.folder);
+}
+
+std::string applicationFile(const ShippedFolder& folder, const std::string& name)
+{
+    const std::string path = joinPath(folder.folder, name);
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return "<absent>";
+    return readFile(path);
+}
+
+std::string buildName(Build build)
+{
+    return build == Build::console ? "console" : "windowed";
+}
