@@ -3,12 +3,13 @@
 // through QuerySorvikAction.win32QuerySorvik, the bridge loaded by the VM
 // from beside the launcher. The dictionary is the bridge tests' stand-in
 // (tests/bridge/dictionary_standin.cpp), which logs what it receives:
-//   start <pid> <window> <published> <command line in hex>
+//   start <pid> <window> <published> <command line in hex> ...
 //   copydata <pid> <dwData> <cbData> <bytes in hex>
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -92,13 +93,16 @@ protected:
                 blank = std::min(line.find(' ', from), line.size());
                 parts.push_back(line.substr(from, blank - from));
             }
-            if (parts.size() != 5 || parts[0] != kind)
+            // A start record may carry more fields after the command line.
+            if (parts.size() < 5 || parts[0] != kind)
                 continue;
             LogRecord record;
             record.kind = parts[0];
             record.pid = std::strtoul(parts[1].c_str(), nullptr, 10);
             if (kind == "start") {
-                record.window = reinterpret_cast<HWND>(std::strtoul(parts[2].c_str(), nullptr, 16));
+                // Logged as 32 bits; widened as the platform widens a handle.
+                record.window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(
+                    static_cast<std::int32_t>(std::strtoul(parts[2].c_str(), nullptr, 16))));
             } else {
                 record.dwData = std::strtoul(parts[2].c_str(), nullptr, 16);
                 record.cbData = std::strtoul(parts[3].c_str(), nullptr, 10);
