@@ -10,6 +10,7 @@
 #include <jni.h>
 #include <windows.h>
 
+#include "standin_log.h"
 #include "test_support.h"
 
 #include <cctype>
@@ -243,42 +244,6 @@ std::vector<Event> fullCopy(const FakeArray* program, const FakeArray* word)
 
 // ---- the dictionary's side ---------------------------------------------------
 
-struct LogRecord {
-    std::string kind;  // "start" or "copydata"
-    DWORD pid = 0;
-    HWND window = nullptr;      // start
-    std::string published;      // start
-    std::string arguments;      // start: what WinMain was handed
-    std::string image;          // start: the program file that ran
-    unsigned long dwData = 0;   // copydata
-    unsigned long cbData = 0;   // copydata
-    std::string bytes;          // start: the command line; copydata: the word
-};
-
-std::string fromHex(const std::string& hex)
-{
-    std::string bytes;
-    if (hex == "-")
-        return bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
-    return bytes;
-}
-
-std::vector<std::string> words(const std::string& line)
-{
-    std::vector<std::string> result;
-    size_t at = 0;
-    while (at < line.size()) {
-        size_t end = line.find(' ', at);
-        if (end == std::string::npos)
-            end = line.size();
-        result.push_back(line.substr(at, end - at));
-        at = end + 1;
-    }
-    return result;
-}
-
 std::string describe(const std::string& bytes)
 {
     std::string text;
@@ -363,93 +328,25 @@ protected:
         }
     }
 
-    static bool mappingExists()
-    {
-        HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, kShareName);
-        if (mapping != nullptr)
-            CloseHandle(mapping);
-        return mapping != nullptr;
-    }
+    static bool mappingExists() { return dictionaryMappingExists(); }
 
-    std::vector<LogRecord> log() const
-    {
-        std::vector<LogRecord> records;
-        std::string text = readFile(logPath);
-        size_t at = 0;
-        for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
-            std::vector<std::string> parts = words(text.substr(at, end - at));
-            if (parts.empty() || parts.size() != (parts[0] == "start" ? 7u : 5u))
-                continue;
-            LogRecord record;
-            record.kind = parts[0];
-            record.pid = std::strtoul(parts[1].c_str(), nullptr, 10);
-            if (record.kind == "start") {
-                record.window = reinterpret_cast<HWND>(std::strtoul(parts[2].c_str(), nullptr, 16));
-                record.published = parts[3];
-                record.arguments = fromHex(parts[5]);
-                record.image = fromHex(parts[6]);
-            } else {
-                record.dwData = std::strtoul(parts[2].c_str(), nullptr, 16);
-                record.cbData = std::strtoul(parts[3].c_str(), nullptr, 10);
-            }
-            record.bytes = fromHex(parts[4]);
-            records.push_back(record);
-        }
-        return records;
-    }
+    std::vector<LogRecord> log() const { return readStandinLog(logPath); }
 
     std::vector<LogRecord> records(const std::string& kind) const
     {
-        std::vector<LogRecord> found;
-        for (const LogRecord& record : log()) {
-            if (record.kind == kind)
-                found.push_back(record);
-        }
-        return found;
+        return readStandinLog(logPath, kind);
     }
 
-    // Bounded wait for the count-th start record (counted from 1).
-    LogRecord waitForStart(size_t count) const
-    {
-        for (int tries = 0; tries < 250; ++tries) {
-            std::vector<LogRecord> starts = records("start");
-            if (starts.size() >= count)
-                return starts[count - 1];
-            Sleep(20);
-        }
-        ADD_FAILURE() << "no dictionary program started within 5 s; log:\n" << readFile(logPath);
-        return {};
-    }
+    LogRecord waitForStart(size_t count) const { return ::waitForStart(logPath, count); }
 
-    // Starts a stand-in that publishes mode; returns once its mapping is up.
     LogRecord runStandin(const std::string& program, const std::string& mode)
     {
-        size_t before = records("start").size();
-        std::string line = program + " /publish:" + mode;
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                            folder.c_str(), &startup, &process)) {
-            ADD_FAILURE() << "cannot start " << program;
-            return {};
-        }
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        return waitForStart(before + 1);
+        return ::runStandin(logPath, program, mode, folder);
     }
 
     void closeStandins()
     {
-        for (const LogRecord& start : records("start")) {
-            HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, start.pid);
-            PostMessageA(start.window, WM_CLOSE, 0, 0);
-            if (process == nullptr)
-                continue;
-            if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0)
-                TerminateProcess(process, 1);
-            CloseHandle(process);
-        }
+        ::closeStandins(logPath);
         DeleteFileA(logPath.c_str());
     }
 };

@@ -15,35 +15,9 @@
 #include <vector>
 
 #include "shipped_folder.h"
+#include "standin_log.h"
 
 namespace {
-
-constexpr char kShareName[] = "Sorvik_ShareName";
-
-struct LogRecord {
-    std::string kind;  // "start" or "copydata"
-    DWORD pid = 0;
-    HWND window = nullptr;     // start
-    unsigned long dwData = 0;  // copydata
-    unsigned long cbData = 0;  // copydata
-    std::string bytes;         // start: the command line; copydata: the word
-};
-
-std::string fromHex(const std::string& hex)
-{
-    std::string bytes;
-    for (size_t i = 0; hex != "-" && i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
-    return bytes;
-}
-
-bool mappingExists()
-{
-    HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, kShareName);
-    if (mapping != nullptr)
-        CloseHandle(mapping);
-    return mapping != nullptr;
-}
 
 class RealVmRoad : public ::testing::Test {
 protected:
@@ -65,13 +39,13 @@ protected:
         ASSERT_EQ(dictionary.find(' '), std::string::npos) << "the scratch folder's path holds a blank";
         // Inherited by the launcher, and by a dictionary the bridge starts.
         SetEnvironmentVariableA("SORVIK_STANDIN_LOG", logPath.c_str());
-        ASSERT_FALSE(mappingExists()) << "a mapping of an earlier run is still there";
+        ASSERT_FALSE(dictionaryMappingExists()) << "a mapping of an earlier run is still there";
     }
 
     void TearDown() override
     {
         closeStandins();
-        EXPECT_FALSE(mappingExists()) << "the mapping outlived its stand-ins";
+        EXPECT_FALSE(dictionaryMappingExists()) << "the mapping outlived its stand-ins";
     }
 
     // The application queries the words of the command line's road.words.
@@ -83,79 +57,18 @@ protected:
 
     std::vector<LogRecord> records(const std::string& kind) const
     {
-        std::vector<LogRecord> found;
-        const std::string text = readFile(logPath);
-        size_t at = 0;
-        for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
-            std::vector<std::string> parts;
-            const std::string line = text.substr(at, end - at);
-            for (size_t from = 0, blank; from <= line.size(); from = blank + 1) {
-                blank = std::min(line.find(' ', from), line.size());
-                parts.push_back(line.substr(from, blank - from));
-            }
-            // A start record may carry more fields after the command line.
-            if (parts.size() < 5 || parts[0] != kind)
-                continue;
-            LogRecord record;
-            record.kind = parts[0];
-            record.pid = std::strtoul(parts[1].c_str(), nullptr, 10);
-            if (kind == "start") {
-                // Logged as 32 bits; widened as the platform widens a handle.
-                record.window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(
-                    static_cast<std::int32_t>(std::strtoul(parts[2].c_str(), nullptr, 16))));
-            } else {
-                record.dwData = std::strtoul(parts[2].c_str(), nullptr, 16);
-                record.cbData = std::strtoul(parts[3].c_str(), nullptr, 10);
-            }
-            record.bytes = fromHex(parts[4]);
-            found.push_back(record);
-        }
-        return found;
+        return readStandinLog(logPath, kind);
     }
 
-    // Bounded wait for the count-th start record (counted from 1).
-    LogRecord waitForStart(size_t count) const
-    {
-        for (int tries = 0; tries < 500; ++tries) {
-            std::vector<LogRecord> starts = records("start");
-            if (starts.size() >= count)
-                return starts[count - 1];
-            Sleep(20);
-        }
-        ADD_FAILURE() << "no dictionary program started within 10 s";
-        return {};
-    }
+    LogRecord waitForStart(size_t count) const { return ::waitForStart(logPath, count); }
 
     // Starts a stand-in that publishes its window; returns once it has.
     LogRecord runStandin(const std::string& program)
     {
-        const size_t before = records("start").size();
-        std::string line = program + " /publish:window";
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                            dictionaryFolder.c_str(), &startup, &process)) {
-            ADD_FAILURE() << "cannot start " << program;
-            return {};
-        }
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        return waitForStart(before + 1);
+        return ::runStandin(logPath, program, "window", dictionaryFolder);
     }
 
-    void closeStandins()
-    {
-        for (const LogRecord& start : records("start")) {
-            HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, start.pid);
-            PostMessageA(start.window, WM_CLOSE, 0, 0);
-            if (process == nullptr)
-                continue;
-            if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0)
-                TerminateProcess(process, 1);
-            CloseHandle(process);
-        }
-    }
+    void closeStandins() { ::closeStandins(logPath); }
 
     // The road itself: the windowed launcher with this command line, which
     // must end as the application ends, with status 0 and only its line.
