@@ -52,10 +52,12 @@ dist: build-native build-win32
 	rm -rf dist
 	mkdir -p dist/win32 dist/linux-x86_64
 	cp build/win32/launcher/guilauncher.exe build/win32/launcher/conlauncher.exe dist/win32/
+	cp build/win32/launchcheck/launchcheck.exe dist/win32/
 	cp build/win32/bridge/pageloom2_win32.dll dist/win32/
 	cp demo/sample.properties dist/win32/sample.properties
 	cp build/native/launcher/guilauncher build/native/launcher/conlauncher dist/linux-x86_64/
-	strip dist/linux-x86_64/guilauncher dist/linux-x86_64/conlauncher
+	cp build/native/launchcheck/launchcheck dist/linux-x86_64/
+	strip dist/linux-x86_64/guilauncher dist/linux-x86_64/conlauncher dist/linux-x86_64/launchcheck
 	@ls -l dist/win32 dist/linux-x86_64
 
 demo: setup
