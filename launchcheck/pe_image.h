@@ -9,7 +9,8 @@
 
 #include "byte_source.h"
 
-constexpr int peMaxSections = 96;  // the loader's own limit
+// Old loaders stop at 96 sections; linkers write a few dozen at most.
+constexpr int peMaxSections = 256;
 constexpr int peMaxImports = 64;
 constexpr std::size_t peNameCapacity = 256;
 

@@ -33,6 +33,7 @@ PosixSearch g_search;
 ElfDynamic g_launcherDynamic;
 char g_launcherFolder[posixPathCapacity];
 char g_interpreterName[elfNameCapacity];
+char g_vmFolder[posixPathCapacity];
 char g_followed[maxFollowed][posixPathCapacity];
 int g_followedCount;
 
@@ -138,6 +139,23 @@ bool alreadyFollowed(const char* path)
 
 bool checkNeeded(const OpenImage& image, const char* path, int depth);
 
+// The usual mistake: the library lies beside the VM, where the loader looks
+// only through a run path of $ORIGIN.
+void reportIfBesideVm(const char* name, int depth)
+{
+    static char candidate[posixPathCapacity];
+    std::size_t length = std::strlen(g_vmFolder);
+    if (g_vmFolder[0] == '\0' || length + 1 + std::strlen(name) >= sizeof candidate)
+        return;
+    std::memcpy(candidate, g_vmFolder, length);
+    candidate[length] = '/';
+    std::memcpy(candidate + length + 1, name, std::strlen(name) + 1);
+    if (probePath(candidate) == PathKind::file)
+        reportImport(depth, "(note)",
+                     "a copy lies beside the VM library, where the loader looks only "
+                     "through a run path of $ORIGIN in the VM library");
+}
+
 // A library found outside the system's folders is the application's own:
 // what it needs must be found as well.
 bool followLibrary(const char* path, int depth)
@@ -197,6 +215,7 @@ bool checkNeeded(const OpenImage& image, const char* path, int depth)
             reportImport(depth, name,
                          "NOT FOUND in the run paths, LD_LIBRARY_PATH, the loader's cache "
                          "or the system folders");
+            reportIfBesideVm(name, depth);
             ok = false;
             break;
         }
@@ -314,6 +333,7 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
         }
     }
 
+    realFolder(file, g_vmFolder);
     static OpenImage image;
     if (!openImage(file, image)) {
         reportFact("problem", "the file cannot be read");

@@ -26,6 +26,7 @@ constexpr int maxFollowed = 32;
 std::uint16_t g_launcherMachine;
 bool g_launcherIs64;
 WindowsSearch g_search;
+char g_vmFolder[searchPathCapacity];
 char g_followed[maxFollowed][searchPathCapacity];
 int g_followedCount;
 
@@ -106,6 +107,24 @@ bool alreadyFollowed(const char* path)
 
 bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth);
 
+// The usual mistake: the library lies beside the VM, a folder the loader
+// does not search for the VM's imports.
+void reportIfBesideVm(const char* name, int depth)
+{
+    char candidate[searchPathCapacity];
+    std::size_t length = std::strlen(g_vmFolder);
+    if (length + 1 + std::strlen(name) >= sizeof candidate ||
+        _stricmp(g_vmFolder, g_search.applicationFolder) == 0)
+        return;
+    std::memcpy(candidate, g_vmFolder, length);
+    candidate[length] = '\\';
+    std::memcpy(candidate + length + 1, name, std::strlen(name) + 1);
+    if (probePath(candidate) == PathKind::file)
+        reportImport(depth, "(note)",
+                     "a copy lies beside the VM library, where the loader does not look; "
+                     "beside the launcher it would be found");
+}
+
 // An import found outside the system's folders is the application's own:
 // its imports must be found as well.
 bool followImport(const char* path, int depth)
@@ -151,6 +170,7 @@ bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth)
             reportImport(depth, imports.names[i],
                          "NOT FOUND in the launcher's folder, the system folders, "
                          "the current directory or PATH");
+            reportIfBesideVm(imports.names[i], depth);
             ok = false;
             break;
         }
@@ -285,6 +305,14 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
             return false;
         }
     }
+
+    // The VM's own folder, for the hint on libraries that lie there.
+    std::memcpy(g_vmFolder, file, sizeof g_vmFolder);
+    char* lastSeparator = std::strrchr(g_vmFolder, '\\');
+    if (lastSeparator != nullptr)
+        *lastSeparator = '\0';
+    if (!g_search.systemFolderKnown)
+        reportNote("(the system folder of a launcher of this width is out of this check's sight)");
 
     static OpenImage image;
     if (!openImage(file, image)) {

@@ -213,7 +213,7 @@ std::vector<Row> rows()
              f.configure(native(vmFile), standinOptions, "Hello");
              return "";
          }},
-        {"companion_beside_the_vm", 2, {companion + ": NOT FOUND"},
+        {"companion_beside_the_vm", 2, {companion + ": NOT FOUND", "(note): a copy lies beside the VM library"},
          [](const Folder& f) {
              f.place(STANDIN_VM_COMPANION, vmFile);
              f.place(VM_COMPANION, native(vmFile).substr(0, vmFile.rfind('/')) + "/" + companion);
