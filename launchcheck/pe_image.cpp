@@ -152,12 +152,54 @@ bool readPeImports(const ByteSource& source, const PeHeaders& headers, PeImports
         }
         if (!readRvaString(source, headers, name, imports.names[imports.count], peNameCapacity))
             return false;
+        std::uint32_t original = le32(descriptor);
+        imports.lookups[imports.count] = original != 0 ? original : firstThunk;
         ++imports.count;
     }
     return false;
 }
 
-PeExport findPeExport(const ByteSource& source, const PeHeaders& headers, const char* name)
+PeThunk readPeThunk(const ByteSource& source, const PeHeaders& headers, std::uint32_t lookupRva,
+                    std::uint32_t index, PeImportEntry& entry)
+{
+    entry = {};
+    std::uint32_t size = headers.plus ? 8 : 4;
+    if (index > (0xffffffffu - lookupRva) / size)
+        return PeThunk::unreadable;
+    std::uint64_t offset;
+    unsigned char bytes[8];
+    if (!peRvaToOffset(headers, lookupRva + index * size, size, offset) ||
+        !readAt(source, offset, bytes, size))
+        return PeThunk::unreadable;
+    std::uint64_t value = headers.plus ? le64(bytes) : le32(bytes);
+    if (value == 0)
+        return PeThunk::end;
+    std::uint64_t ordinalFlag = headers.plus ? 1ull << 63 : 1ull << 31;
+    if (value & ordinalFlag) {
+        entry.ordinal = static_cast<std::uint16_t>(value & 0xffff);
+        return PeThunk::byOrdinal;
+    }
+    std::uint32_t nameRva = static_cast<std::uint32_t>(value & 0x7fffffff);
+    unsigned char hint[2];
+    if (!peRvaToOffset(headers, nameRva, 2, offset) || !readAt(source, offset, hint, 2) ||
+        !readRvaString(source, headers, nameRva + 2, entry.name, sizeof entry.name))
+        return PeThunk::unreadable;
+    entry.hint = le16(hint);
+    return PeThunk::byName;
+}
+
+namespace {
+
+struct ExportTable {
+    std::uint32_t base;
+    std::uint32_t functionCount;
+    std::uint32_t nameCount;
+    std::uint32_t functions;
+    std::uint32_t names;
+    std::uint32_t ordinals;
+};
+
+PeExport readExportTable(const ByteSource& source, const PeHeaders& headers, ExportTable& table)
 {
     if (headers.exports.rva == 0)
         return PeExport::noTable;
@@ -166,52 +208,121 @@ PeExport findPeExport(const ByteSource& source, const PeHeaders& headers, const 
     if (!peRvaToOffset(headers, headers.exports.rva, exportDirectorySize, offset) ||
         !readAt(source, offset, directory, sizeof directory))
         return PeExport::unreadable;
-    std::uint32_t functionCount = le32(directory + 20);
-    std::uint32_t nameCount = le32(directory + 24);
-    std::uint32_t functions = le32(directory + 28);
-    std::uint32_t names = le32(directory + 32);
-    std::uint32_t ordinals = le32(directory + 36);
-    // Every name entry must lie in the file: that bounds the walk by its size.
+    table.base = le32(directory + 16);
+    table.functionCount = le32(directory + 20);
+    table.nameCount = le32(directory + 24);
+    table.functions = le32(directory + 28);
+    table.names = le32(directory + 32);
+    table.ordinals = le32(directory + 36);
+    // Every name entry must lie in the file: that bounds each walk by its size.
     std::uint64_t ignored;
-    if (nameCount != 0 &&
-        (nameCount > (1u << 28) || !peRvaToOffset(headers, names, nameCount * 4, ignored) ||
-         !peRvaToOffset(headers, ordinals, nameCount * 2, ignored)))
+    if (table.nameCount != 0 &&
+        (table.nameCount > (1u << 28) ||
+         !peRvaToOffset(headers, table.names, table.nameCount * 4, ignored) ||
+         !peRvaToOffset(headers, table.ordinals, table.nameCount * 2, ignored)))
         return PeExport::unreadable;
-    std::size_t nameLength = std::strlen(name);
-    char candidate[peNameCapacity];
-    if (nameLength >= sizeof candidate)
+    return PeExport::found;
+}
+
+// The function at a table index: present when its address is not zero.
+PeExport functionAt(const ByteSource& source, const PeHeaders& headers, const ExportTable& table,
+                    std::uint32_t index)
+{
+    if (index >= table.functionCount)
         return PeExport::missing;
-    for (std::uint32_t i = 0; i < nameCount; ++i) {
-        std::uint32_t nameRva;
-        if (!readRva32(source, headers, names + 4 * i, nameRva))
+    if (index > (0xffffffffu - table.functions) / 4)
+        return PeExport::unreadable;
+    std::uint32_t address;
+    if (!readRva32(source, headers, table.functions + 4 * index, address))
+        return PeExport::unreadable;
+    return address != 0 ? PeExport::found : PeExport::missing;
+}
+
+enum class Order { before, equal, after, unreadable };
+
+// name against the table's name at index, as strcmp orders them.
+Order compareName(const ByteSource& source, const PeHeaders& headers, const ExportTable& table,
+                  std::uint32_t index, const char* name, std::size_t nameLength)
+{
+    std::uint32_t nameRva;
+    std::uint64_t at;
+    if (!readRva32(source, headers, table.names + 4 * index, nameRva) ||
+        !peRvaToOffset(headers, nameRva, 1, at) || at >= source.size)
+        return Order::unreadable;
+    char candidate[peNameCapacity];
+    std::size_t want = nameLength + 1;
+    if (want > source.size - at)
+        want = static_cast<std::size_t>(source.size - at);
+    if (!readAt(source, at, candidate, want))
+        return Order::unreadable;
+    for (std::size_t k = 0; k < want; ++k) {
+        unsigned char mine = static_cast<unsigned char>(name[k]);
+        unsigned char theirs = static_cast<unsigned char>(candidate[k]);
+        if (mine != theirs)
+            return mine < theirs ? Order::before : Order::after;
+        if (mine == 0)
+            return Order::equal;
+    }
+    return Order::unreadable;  // the file ends inside the name
+}
+
+PeExport exportByIndex(const ByteSource& source, const PeHeaders& headers, const ExportTable& table,
+                       std::uint32_t nameIndex)
+{
+    unsigned char ordinalBytes[2];
+    std::uint64_t ordinalAt;
+    if (!peRvaToOffset(headers, table.ordinals + 2 * nameIndex, 2, ordinalAt) ||
+        !readAt(source, ordinalAt, ordinalBytes, 2))
+        return PeExport::unreadable;
+    return functionAt(source, headers, table, le16(ordinalBytes));
+}
+
+}  // namespace
+
+PeExport findPeExport(const ByteSource& source, const PeHeaders& headers, const char* name, int hint)
+{
+    ExportTable table;
+    PeExport read = readExportTable(source, headers, table);
+    if (read != PeExport::found)
+        return read;
+    std::size_t nameLength = std::strlen(name);
+    if (nameLength >= peNameCapacity)
+        return PeExport::missing;
+    if (hint >= 0 && static_cast<std::uint32_t>(hint) < table.nameCount) {
+        Order order = compareName(source, headers, table, static_cast<std::uint32_t>(hint), name,
+                                  nameLength);
+        if (order == Order::equal)
+            return exportByIndex(source, headers, table, static_cast<std::uint32_t>(hint));
+    }
+    std::uint32_t low = 0;
+    std::uint32_t high = table.nameCount;  // one past the last candidate
+    while (low < high) {
+        std::uint32_t middle = low + (high - low) / 2;
+        switch (compareName(source, headers, table, middle, name, nameLength)) {
+        case Order::equal:
+            return exportByIndex(source, headers, table, middle);
+        case Order::before:
+            high = middle;
+            break;
+        case Order::after:
+            low = middle + 1;
+            break;
+        case Order::unreadable:
             return PeExport::unreadable;
-        // Reading one byte past the name's length tells equal from longer.
-        std::uint64_t at;
-        if (!peRvaToOffset(headers, nameRva, 1, at))
-            return PeExport::unreadable;
-        std::size_t want = nameLength + 1;
-        if (at >= source.size)
-            return PeExport::unreadable;
-        if (want > source.size - at)
-            want = static_cast<std::size_t>(source.size - at);
-        if (!readAt(source, at, candidate, want))
-            return PeExport::unreadable;
-        if (want != nameLength + 1 || std::memcmp(candidate, name, nameLength + 1) != 0)
-            continue;
-        unsigned char ordinalBytes[2];
-        std::uint64_t ordinalAt;
-        if (!peRvaToOffset(headers, ordinals + 2 * i, 2, ordinalAt) ||
-            !readAt(source, ordinalAt, ordinalBytes, 2))
-            return PeExport::unreadable;
-        std::uint32_t ordinal = le16(ordinalBytes);
-        if (ordinal >= functionCount)
-            return PeExport::missing;
-        std::uint32_t address;
-        if (!readRva32(source, headers, functions + 4 * ordinal, address))
-            return PeExport::unreadable;
-        return address != 0 ? PeExport::found : PeExport::missing;
+        }
     }
     return PeExport::missing;
+}
+
+PeExport findPeOrdinal(const ByteSource& source, const PeHeaders& headers, std::uint16_t ordinal)
+{
+    ExportTable table;
+    PeExport read = readExportTable(source, headers, table);
+    if (read != PeExport::found)
+        return read;
+    if (ordinal < table.base)
+        return PeExport::missing;
+    return functionAt(source, headers, table, ordinal - table.base);
 }
 
 const char* peWidthName(const PeHeaders& headers)

@@ -63,6 +63,9 @@ struct PeImports {
     int count;                               // names stored
     bool more;                               // more descriptors than peMaxImports
     char names[peMaxImports][peNameCapacity];
+    // Each library's lookup table: its OriginalFirstThunk, or its
+    // FirstThunk when an old linker left the former zero.
+    std::uint32_t lookups[peMaxImports];
 };
 
 // The libraries of the import directory, in order, as the loader walks it
@@ -72,12 +75,32 @@ struct PeImports {
 // more counts as unreadable: no loader finds such a file).
 bool readPeImports(const ByteSource& source, const PeHeaders& headers, PeImports& imports);
 
+enum class PeThunk { end, byName, byOrdinal, unreadable };
+
+struct PeImportEntry {
+    std::uint16_t hint;     // byName: where the name should stand in the export table
+    std::uint16_t ordinal;  // byOrdinal
+    char name[peNameCapacity];
+};
+
+// The index-th entry of the import lookup table at lookupRva (4 bytes an
+// entry in PE32, 8 in PE32+).
+PeThunk readPeThunk(const ByteSource& source, const PeHeaders& headers, std::uint32_t lookupRva,
+                    std::uint32_t index, PeImportEntry& entry);
+
 enum class PeExport { found, missing, noTable, unreadable };
 
-// Looks name up among the exported names as GetProcAddress does: an entry
-// whose function address is zero counts as missing; a forwarder counts as
-// found (it resolves only when its target does, which this does not follow).
-PeExport findPeExport(const ByteSource& source, const PeHeaders& headers, const char* name);
+// Looks name up among the exported names as the loader does: the name at
+// hint first (when hint is not negative), then a binary search of the
+// sorted name table, so a table out of order misses as it does there. An
+// entry whose function address is zero counts as missing; a forwarder
+// counts as found (it resolves only when its target does, which this does
+// not follow).
+PeExport findPeExport(const ByteSource& source, const PeHeaders& headers, const char* name,
+                      int hint = -1);
+
+// Looks an ordinal (counted from the table's base) up.
+PeExport findPeOrdinal(const ByteSource& source, const PeHeaders& headers, std::uint16_t ordinal);
 
 // "32-bit" for PE32, "64-bit" for PE32+.
 const char* peWidthName(const PeHeaders& headers);

@@ -372,6 +372,8 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
 
 void reportLoaderLimits()
 {
+    reportNote("whether the loader accepts the parts of the file not read here "
+               "(section layout, relocations);");
     reportNote("whether the library's initialisation succeeds;");
     reportNote("whether every symbol it takes from other libraries is found (RTLD_NOW);");
     reportNote("libraries loaded later (by the VM itself);");

@@ -140,6 +140,54 @@ bool followImport(const char* path, int depth)
     return ok;
 }
 
+// Every function the image takes from the library at path must be among
+// that library's exports, or the loader refuses the image. Only the
+// missing ones are reported.
+bool checkImportedFunctions(const ByteSource& source, const PeHeaders& headers,
+                            std::uint32_t lookupRva, const char* path, int depth)
+{
+    // Far more entries than any library exports: a hostile table ends here.
+    constexpr std::uint32_t maxEntries = 65536;
+    constexpr int maxReported = 8;
+    static OpenImage exporters[maxFollowDepth];
+    OpenImage& exporter = exporters[depth];
+    if (!openImage(path, exporter) || exporter.read != PeRead::ok) {
+        closeImage(exporter);
+        reportImport(depth + 1, "(its exports)", "unreadable: the loader refuses it");
+        return false;
+    }
+    int missing = 0;
+    bool readable = true;
+    for (std::uint32_t index = 0; index < maxEntries; ++index) {
+        static PeImportEntry entry;
+        PeThunk thunk = readPeThunk(source, headers, lookupRva, index, entry);
+        if (thunk == PeThunk::end)
+            break;
+        PeExport found = PeExport::unreadable;
+        if (thunk == PeThunk::byName)
+            found = findPeExport(exporter.source, exporter.headers, entry.name, entry.hint);
+        else if (thunk == PeThunk::byOrdinal)
+            found = findPeOrdinal(exporter.source, exporter.headers, entry.ordinal);
+        if (thunk == PeThunk::unreadable || found == PeExport::unreadable) {
+            reportImport(depth + 1, "(function table)", "unreadable: the loader refuses it");
+            readable = false;
+            break;
+        }
+        if (found == PeExport::found)
+            continue;
+        if (++missing <= maxReported) {
+            char ordinal[24];
+            std::snprintf(ordinal, sizeof ordinal, "ordinal %u", static_cast<unsigned>(entry.ordinal));
+            reportImport(depth + 1, thunk == PeThunk::byName ? entry.name : ordinal,
+                         "NOT EXPORTED by that library");
+        }
+    }
+    if (missing > maxReported)
+        reportImport(depth + 1, "(more)", "further functions missing there");
+    closeImage(exporter);
+    return readable && missing == 0;
+}
+
 bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth)
 {
     static PeImports tables[maxFollowDepth];
@@ -157,6 +205,7 @@ bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth)
             break;
         case SearchResult::found:
             reportImport(depth, imports.names[i], where);
+            ok = checkImportedFunctions(source, headers, imports.lookups[i], where, depth) && ok;
             ok = followImport(where, depth + 1) && ok;
             break;
         case SearchResult::otherWidth: {
@@ -337,7 +386,7 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
         reportFact("width", text);
         if (!image.headers.dll)
             reportNote("(a program, not a library)");
-        reportNote("imports, each where the loader finds it:");
+        reportNote("imports, each where the loader finds it, with any function missing there:");
         ok = checkImports(image.source, image.headers, 0);
         if (!ok)
             reportNote("a library the loader cannot find stops the load");
@@ -350,7 +399,8 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
 
 void reportLoaderLimits()
 {
+    reportNote("whether the loader accepts the parts of the file not read here "
+               "(section layout, relocations);");
     reportNote("whether the library's initialisation (DllMain) succeeds;");
-    reportNote("whether each imported function exists in the library found for it;");
     reportNote("libraries loaded later (delay-loaded or by the VM itself);");
 }

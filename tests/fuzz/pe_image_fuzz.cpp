@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     source.read = countingRead;
     g_reads = 0;
     // Large enough that no loop can go around more than the file allows.
-    const std::size_t readLimit = 8 * size + 20000;
+    const std::size_t readLimit = 64 * 64 * 80 + 8 * size + 20000;
 
     static PeHeaders headers;
     PeRead read = readPeHeaders(source, headers);
@@ -95,6 +95,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(length < peNameCapacity);
             FUZZ_CHECK(length > 0 || inInput(data, size, ""));
             FUZZ_CHECK(inInput(data, size, imports.names[i]));
+            // The imported functions: names from the input, each looked up
+            // in the image's own export table (hint first, then the search).
+            for (std::uint32_t index = 0; index < 64; ++index) {
+                static PeImportEntry entry;
+                PeThunk thunk = readPeThunk(source, headers, imports.lookups[i], index, entry);
+                if (thunk == PeThunk::end || thunk == PeThunk::unreadable)
+                    break;
+                if (thunk == PeThunk::byName) {
+                    FUZZ_CHECK(strnlen(entry.name, peNameCapacity) < peNameCapacity);
+                    FUZZ_CHECK(inInput(data, size, entry.name));
+                    if (findPeExport(source, headers, entry.name, entry.hint) == PeExport::found)
+                        FUZZ_CHECK(inInput(data, size, entry.name));
+                } else {
+                    findPeOrdinal(source, headers, entry.ordinal);
+                }
+            }
         }
     }
     for (const char* name : {"JNI_CreateJavaVM", "JNI_GetDefaultJavaVMInitArgs"}) {

@@ -293,7 +293,16 @@ std::vector<Row> rows()
          },
          "my.tools", true},
     };
-#ifndef _WIN32
+#ifdef _WIN32
+    table.push_back({"companion_lacks_a_function", 2,
+                     {companion + ": ", "companionMark: NOT EXPORTED by that library"},
+                     [](const Folder& f) {
+                         f.place(STANDIN_VM_COMPANION, vmFile);
+                         f.place(VM_COMPANION_WITHOUT_MARK, companion);
+                         f.configure(native(vmFile), standinOptions, "Hello");
+                         return "";
+                     }});
+#else
     table.push_back({"companion_through_origin_run_path", 0, {companion + ": "},
                      [](const Folder& f) {
                          f.place(STANDIN_VM_COMPANION_ORIGIN, vmFile);
