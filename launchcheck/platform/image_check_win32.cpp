@@ -208,9 +208,11 @@ bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth)
             ok = checkImportedFunctions(source, headers, imports.lookups[i], where, depth) && ok;
             ok = followImport(where, depth + 1) && ok;
             break;
-        case SearchResult::otherWidth: {
-            char text[searchPathCapacity + 64];
-            std::snprintf(text, sizeof text, "NOT FOUND (only %s, of another width)", where);
+        case SearchResult::unusable: {
+            char text[searchPathCapacity + 96];
+            std::snprintf(text, sizeof text,
+                          "NOT LOADABLE: %s, the first of that name, is of another width or no image",
+                          where);
             reportImport(depth, imports.names[i], text);
             ok = false;
             break;
@@ -344,8 +346,9 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
         case SearchResult::found:
             reportValue("file", file);
             break;
-        case SearchResult::otherWidth:
-            reportValue("only of another width", file);
+        case SearchResult::unusable:
+            reportValue("file", file);
+            reportFact("problem", "the first file of that name is of another width or no image");
             return false;
         case SearchResult::apiSet:
         case SearchResult::missing:

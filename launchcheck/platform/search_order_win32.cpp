@@ -52,16 +52,10 @@ bool tryFolder(const WindowsSearch& search, const char* folder, std::size_t fold
     DWORD attributes = GetFileAttributesA(candidate);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
-    if (imageOfMachine(candidate, search.machine)) {
-        std::memcpy(where, candidate, sizeof candidate);
-        result = SearchResult::found;
-        return true;
-    }
-    if (result == SearchResult::missing) {
-        std::memcpy(where, candidate, sizeof candidate);
-        result = SearchResult::otherWidth;
-    }
-    return false;
+    std::memcpy(where, candidate, sizeof candidate);
+    result = imageOfMachine(candidate, search.machine) ? SearchResult::found
+                                                       : SearchResult::unusable;
+    return true;
 }
 
 bool copyFolder(const char* from, char (&to)[searchPathCapacity])

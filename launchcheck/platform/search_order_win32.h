@@ -4,8 +4,9 @@
 // folder, the 16-bit system folder, the Windows folder, the current
 // directory (the launcher's folder again: it changes there first) and the
 // folders of PATH. API-set names (api-ms-win-*, ext-ms-*) are resolved by
-// the loader itself. A file of another width is passed over, as Wine's
-// loader does, and the search goes on.
+// the loader itself. The search ends at the first file of the name: one of
+// another width, or no image at all, stops the load there (as Wine's loader
+// does; glibc passes such files over, the Windows loader is not relied on).
 #pragma once
 
 #include <cstddef>
@@ -32,7 +33,7 @@ void prepareSearch(const char* launcherFolder, std::uint16_t machine, bool is64,
 enum class SearchResult {
     apiSet,     // resolved by the loader, no file
     found,      // where holds the file
-    otherWidth, // only files of another width: where holds the first
+    unusable,   // the first file of the name is of another width or no image
     missing,
 };
 

@@ -13,6 +13,12 @@
 
 #include "test_support.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <stdlib.h>
+#endif
+
 namespace {
 
 #ifdef _WIN32
@@ -102,6 +108,52 @@ struct Row {
     std::string launchersBelow = "";  // a subfolder for the launchers
     bool bare = false;
     std::string launcherOutputHas = "";
+    // A folder below the launchers' put first on this search variable
+    // (PATH, LD_LIBRARY_PATH) while the check and the launcher run.
+    const char* searchVariable = nullptr;
+    std::string searchFolder = "";
+};
+
+// A search variable with a folder in front, for the guard's lifetime.
+class SearchFirst {
+public:
+    SearchFirst(const char* name, const std::string& folder) : name_(name)
+    {
+        if (name_ == nullptr)
+            return;
+#ifdef _WIN32
+        char value[32768];
+        DWORD length = GetEnvironmentVariableA(name_, value, sizeof value);
+        had_ = length > 0 && length < sizeof value;
+        old_ = had_ ? value : "";
+        SetEnvironmentVariableA(name_, (folder + (had_ ? ";" + old_ : "")).c_str());
+#else
+        const char* value = getenv(name_);
+        had_ = value != nullptr;
+        old_ = had_ ? value : "";
+        setenv(name_, (folder + (had_ ? ":" + old_ : "")).c_str(), 1);
+#endif
+    }
+    ~SearchFirst()
+    {
+        if (name_ == nullptr)
+            return;
+#ifdef _WIN32
+        SetEnvironmentVariableA(name_, had_ ? old_.c_str() : nullptr);
+#else
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+#endif
+    }
+    SearchFirst(const SearchFirst&) = delete;
+    SearchFirst& operator=(const SearchFirst&) = delete;
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
 };
 
 const std::string& elsewhere()
@@ -144,6 +196,7 @@ void runRow(const Row& row)
     std::string skip = row.lay(folder);
     if (!skip.empty())
         GTEST_SKIP() << skip;
+    SearchFirst search(row.searchVariable, below(folder.launchers, row.searchFolder));
 
     for (int build = 0; build < 2; ++build) {
         SCOPED_TRACE(std::string(row.name) + ", " + buildNames[build] + " launcher");
@@ -331,6 +384,37 @@ TEST(LaunchCheck, OtherWidthVm)
                 f.configure(native(vmFile), standinOptions, "Hello");
                 return std::string();
             }});
+}
+
+// A library of the other width first on the search for the companion:
+// Wine's loader stops at it, glibc passes it over for the next folder.
+TEST(LaunchCheck, OtherWidthCompanionFirst)
+{
+    std::string library = OTHER_WIDTH_LIBRARY;
+    auto lay = [library](const Folder& f) {
+        if (library.empty())
+            return std::string("no library of the other width: set WINDOWS_TEST_VM");
+#ifdef _WIN32
+        f.place(STANDIN_VM_COMPANION, vmFile);
+        f.place(library, companion);
+        f.place(VM_COMPANION, "search/" + companion);
+#else
+        f.place(STANDIN_VM_COMPANION_ORIGIN, vmFile);
+        f.place(library, "search/" + companion);
+        f.place(VM_COMPANION, "jre/lib/" + companion);
+#endif
+        f.configure(native(vmFile), standinOptions, "Hello");
+        return std::string();
+    };
+#ifdef _WIN32
+    Row row = {"other_width_companion_first", 2, {companion + ": NOT LOADABLE: "}, lay};
+    row.searchVariable = "PATH";
+#else
+    Row row = {"other_width_companion_first", 0, {companion + ": " + "/"}, lay};
+    row.searchVariable = "LD_LIBRARY_PATH";
+#endif
+    row.searchFolder = "search";
+    runRow(row);
 }
 
 // The real VM: the check says 0, and the launcher then really runs main.
