@@ -286,6 +286,18 @@ std::vector<Row> rows()
              f.configure(native(vmFile), standinOptions, "Hello");
              return "";
          }},
+#ifdef _WIN32
+        // A bare name is searched for, ".dll" added: the launcher's folder comes first.
+        {"library_by_bare_name", 0, {"searched for: myvm.dll", "exports JNI_CreateJavaVM: yes"},
+#else
+        // A name without a slash is searched for, never in the launcher's folder.
+        {"library_by_bare_name", 2, {"file: NOT FOUND"},
+#endif
+         [](const Folder& f) {
+             f.place(STANDIN_VM, "myvm" + ext);
+             f.configure(ext == ".dll" ? "myvm" : "myvm.so", standinOptions, "Hello");
+             return "";
+         }},
         {"key_in_wrong_case", 1, {"java_mainclass: missing", "near miss on line 3: Java_MainClass"},
          [](const Folder& f) {
              f.place(STANDIN_VM, vmFile);
