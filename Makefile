@@ -71,13 +71,15 @@ dist: build-native build-win32 build-win64
 	mkdir -p dist/win32 dist/win64 dist/linux-x86_64
 	for w in win32 win64; do \
 		cp build/$$w/launcher/guilauncher.exe build/$$w/launcher/conlauncher.exe dist/$$w/ && \
+		cp build/$$w/launchcheck/launchcheck.exe dist/$$w/ && \
 		cp build/$$w/bridge/pageloom2_win32.dll dist/$$w/ && \
 		cp demo/sample.properties dist/$$w/sample.properties || exit 1; \
 	done
 	# A 64-bit runtime keeps its only VM in bin\server.
 	sed -i 's/^java_jvmpath=jre\\bin\\client\\/java_jvmpath=jre\\bin\\server\\/' dist/win64/sample.properties
 	cp build/native/launcher/guilauncher build/native/launcher/conlauncher dist/linux-x86_64/
-	strip dist/linux-x86_64/guilauncher dist/linux-x86_64/conlauncher
+	cp build/native/launchcheck/launchcheck dist/linux-x86_64/
+	strip dist/linux-x86_64/guilauncher dist/linux-x86_64/conlauncher dist/linux-x86_64/launchcheck
 	@ls -l dist/win32 dist/win64 dist/linux-x86_64
 
 demo: setup

@@ -39,12 +39,17 @@ StepStatus createJvm(const JvmEntryPoints& entryPoints)
     return status != stepOk ? status : stepFailed;
 }
 
-StepStatus callMainClass()
+void slashClassName(char* name)
 {
-    for (char* c = LaunchSettings::java_mainclass; *c != '\0'; ++c) {
+    for (char* c = name; *c != '\0'; ++c) {
         if (*c == '.')
             *c = '/';
     }
+}
+
+StepStatus callMainClass()
+{
+    slashClassName(LaunchSettings::java_mainclass);
     jclass mainClass = g_jniEnv->FindClass(LaunchSettings::java_mainclass);
     if (mainClass == nullptr)
         return stepFailed;

@@ -29,6 +29,10 @@ StepStatus loadJvmLibrary(const char* path, JvmEntryPoints& entryPoints);
 // and stepFailed without calling it when there are more words than records.
 StepStatus createJvm(const JvmEntryPoints& entryPoints);
 
+// Turns every dot of a dotted class name into a slash, in place: the form
+// FindClass takes. Pure.
+void slashClassName(char* name);
+
 // Turns the dots of java_mainclass into slashes in place and runs its static
 // main(String[]) with a null argument. stepOk also when main threw;
 // stepFailed when the class or the method is not found, with the VM's

@@ -29,12 +29,15 @@ logs=$build/logs
 # appending overflow by up to a whole field, while the 40960-byte area is
 # reached through the small areas the first input byte selects. Module paths
 # to 1 KiB: only 511 bytes count. Start commands: two full 300-byte buffers.
+# Images to 16 KiB: headers, tables and names of a small library all fit.
 targets="
 fuzz_launch_config 8192 launch_config.dict
 fuzz_vm_options 4096 vm_options.dict
 fuzz_file_locations 1024 -
 fuzz_arguments 8192 -
 fuzz_start_command 640 -
+fuzz_pe_image 16384 -
+fuzz_elf_image 16384 -
 "
 
 jdk=""

@@ -1,0 +1,92 @@
+// launchcheck: says what a launcher would do when started from its folder,
+// and where it would stop, without starting a VM or changing a file. Every
+// rule of the launch comes from the launcher's own code (launcher_core);
+// this file only puts the parts in the launcher's order. The exit status is
+// the status predicted for the launcher.
+#include <cstdio>
+#include <cstring>
+
+#include "config_check.h"
+#include "file_locations.h"
+#include "image_check.h"
+#include "launch_settings.h"
+#include "messages.h"
+#include "platform/check_files.h"
+#include "platform/platform.h"
+#include "report.h"
+#include "status.h"
+#include "vm_options.h"
+
+namespace {
+
+char g_programPath[4096];
+char g_workingDirectory[pathBufferCapacity];
+
+void reportUnknowns()
+{
+    reportHeading("Not known before the VM runs");
+    reportNote("whether the VM accepts every option (it ends the launch with status 3 if not);");
+    reportNote("whether the main class and its static main(String[]) exist (status 4 if not);");
+    reportLoaderLimits();
+    reportNote("the launcher's own command-line arguments: the check assumes none.");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 || argv[1][0] == '\0') {
+        std::printf("usage: launchcheck PATH-OF-LAUNCHER\n");
+        return reportNoPrediction("no launcher given");
+    }
+    if (!programPath(argv[1], g_programPath, sizeof g_programPath)) {
+        reportHeading("Launcher");
+        reportValue("file", argv[1]);
+        reportFact("problem", unopenedReason(argv[1]));
+        return reportNoPrediction("no launcher at this path");
+    }
+    if (!checkLauncherFile(g_programPath))
+        return reportNoPrediction("no launcher program at this path");
+
+    // The launcher learns its own path through a buffer of 511 bytes.
+    char modulePath[modulePathCapacity] = {};
+    std::size_t length = strnlen(g_programPath, sizeof modulePath - 1);
+    std::memcpy(modulePath, g_programPath, length);
+    if (g_programPath[length] != '\0')
+        reportNote("(the path is longer than the 511 bytes the launcher takes: it is cut)");
+    deriveWorkingDirectory(modulePath, g_workingDirectory);
+    reportValue("working directory", g_workingDirectory);
+    deriveConfigPath(modulePath, g_pathBuffer);
+    reportValue("configuration path", g_pathBuffer);
+
+    ConfigFacts config;
+    int status = checkConfiguration(config);
+
+    // Relative library paths resolve from here, as in the launcher.
+    changeDirectory(g_workingDirectory);
+    bool libraryLoads = false;
+    if (config.jvmPathKnown) {
+        libraryLoads = checkVmLibrary(config.jvmPath, g_workingDirectory);
+        if (status != launchOk)
+            reportNote("(the launcher stops at its configuration and never loads it)");
+    } else {
+        reportHeading("VM library");
+        reportNote("unknown: java_jvmpath was not read");
+    }
+    if (status == launchOk && !libraryLoads)
+        status = launchNoLibrary;
+    if (status == launchOk && config.optionWords > maxVmOptions)
+        status = launchNoJvm;
+
+    reportUnknowns();
+    switch (status) {
+    case launchNoArguments:
+        return reportStatus(status, msg::cannotLoadArguments, g_pathBuffer);
+    case launchNoLibrary:
+        return reportStatus(status, msg::cannotLoadLibrary, config.jvmPath);
+    case launchNoJvm:
+        return reportStatus(status, msg::cannotCreateJvm, "");
+    default:
+        return reportStatus(launchOk, "", "");
+    }
+}

@@ -1,0 +1,413 @@
+// Windows: the launcher and the VM library are PE images. The launcher
+// loads the VM with LoadLibraryA(java_jvmpath) and looks both invocation
+// functions up with GetProcAddress; the loader then needs every library of
+// the VM's import table, found by the search order of search_order_win32.
+#include "image_check.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "byte_source.h"
+#include "check_files.h"
+#include "elf_image.h"
+#include "pe_image.h"
+#include "report.h"
+#include "search_order_win32.h"
+
+namespace {
+
+// The libraries whose imports are followed as well: each only once, and
+// never deeper than this.
+constexpr int maxFollowDepth = 4;
+constexpr int maxFollowed = 32;
+
+std::uint16_t g_launcherMachine;
+bool g_launcherIs64;
+WindowsSearch g_search;
+char g_vmFolder[searchPathCapacity];
+char g_followed[maxFollowed][searchPathCapacity];
+int g_followedCount;
+
+struct OpenImage {
+    std::FILE* file;
+    ByteSource source;
+    PeHeaders headers;
+    PeRead read;
+};
+
+bool openImage(const char* path, OpenImage& image)
+{
+    image.file = std::fopen(path, "rb");
+    image.read = PeRead::notPe;
+    if (image.file == nullptr)
+        return false;
+    if (!fileSource(image.file, image.source)) {
+        std::fclose(image.file);
+        image.file = nullptr;
+        return false;
+    }
+    image.read = readPeHeaders(image.source, image.headers);
+    return true;
+}
+
+void closeImage(OpenImage& image)
+{
+    if (image.file != nullptr)
+        std::fclose(image.file);
+    image.file = nullptr;
+}
+
+void describeWidth(const PeHeaders& headers, char (&out)[64])
+{
+    char scratch[24];
+    std::snprintf(out, sizeof out, "%s (%s, %s)", peWidthName(headers),
+                  headers.plus ? "PE32+" : "PE32", peMachineName(headers.machine, scratch));
+}
+
+const char* peReadProblem(PeRead read)
+{
+    switch (read) {
+    case PeRead::ok:
+        return "";
+    case PeRead::notPe:
+        return "no Windows image";
+    case PeRead::truncated:
+        return "a Windows image cut short: its headers end outside the file";
+    case PeRead::malformed:
+        return "a damaged Windows image: its headers contradict themselves";
+    }
+    return "";
+}
+
+bool startsWithFolder(const char* path, const char* folder)
+{
+    std::size_t length = std::strlen(folder);
+    return length > 0 && _strnicmp(path, folder, length) == 0 &&
+           (path[length] == '\\' || path[length] == '/');
+}
+
+bool inSystemFolders(const char* path)
+{
+    return startsWithFolder(path, g_search.systemFolder) ||
+           startsWithFolder(path, g_search.windowsFolder);
+}
+
+bool alreadyFollowed(const char* path)
+{
+    for (int i = 0; i < g_followedCount; ++i) {
+        if (_stricmp(g_followed[i], path) == 0)
+            return true;
+    }
+    if (g_followedCount < maxFollowed)
+        std::memcpy(g_followed[g_followedCount++], path, searchPathCapacity);
+    return false;
+}
+
+bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth);
+
+// The usual mistake: the library lies beside the VM, a folder the loader
+// does not search for the VM's imports.
+void reportIfBesideVm(const char* name, int depth)
+{
+    char candidate[searchPathCapacity];
+    std::size_t length = std::strlen(g_vmFolder);
+    if (length + 1 + std::strlen(name) >= sizeof candidate ||
+        _stricmp(g_vmFolder, g_search.applicationFolder) == 0)
+        return;
+    std::memcpy(candidate, g_vmFolder, length);
+    candidate[length] = '\\';
+    std::memcpy(candidate + length + 1, name, std::strlen(name) + 1);
+    if (probePath(candidate) == PathKind::file)
+        reportImport(depth, "(note)",
+                     "a copy lies beside the VM library, where the loader does not look; "
+                     "beside the launcher it would be found");
+}
+
+// An import found outside the system's folders is the application's own:
+// its imports must be found as well.
+bool followImport(const char* path, int depth)
+{
+    if (depth >= maxFollowDepth || inSystemFolders(path) || alreadyFollowed(path))
+        return true;
+    static OpenImage images[maxFollowDepth];
+    OpenImage& image = images[depth];
+    if (!openImage(path, image))
+        return false;
+    bool ok = image.read == PeRead::ok && checkImports(image.source, image.headers, depth);
+    closeImage(image);
+    return ok;
+}
+
+// Every function the image takes from the library at path must be among
+// that library's exports, or the loader refuses the image. Only the
+// missing ones are reported.
+bool checkImportedFunctions(const ByteSource& source, const PeHeaders& headers,
+                            std::uint32_t lookupRva, const char* path, int depth)
+{
+    // Far more entries than any library exports: a hostile table ends here.
+    constexpr std::uint32_t maxEntries = 65536;
+    constexpr int maxReported = 8;
+    static OpenImage exporters[maxFollowDepth];
+    OpenImage& exporter = exporters[depth];
+    if (!openImage(path, exporter) || exporter.read != PeRead::ok) {
+        closeImage(exporter);
+        reportImport(depth + 1, "(its exports)", "unreadable: the loader refuses it");
+        return false;
+    }
+    int missing = 0;
+    bool readable = true;
+    for (std::uint32_t index = 0; index < maxEntries; ++index) {
+        static PeImportEntry entry;
+        PeThunk thunk = readPeThunk(source, headers, lookupRva, index, entry);
+        if (thunk == PeThunk::end)
+            break;
+        PeExport found = PeExport::unreadable;
+        if (thunk == PeThunk::byName)
+            found = findPeExport(exporter.source, exporter.headers, entry.name, entry.hint);
+        else if (thunk == PeThunk::byOrdinal)
+            found = findPeOrdinal(exporter.source, exporter.headers, entry.ordinal);
+        if (thunk == PeThunk::unreadable || found == PeExport::unreadable) {
+            reportImport(depth + 1, "(function table)", "unreadable: the loader refuses it");
+            readable = false;
+            break;
+        }
+        if (found == PeExport::found)
+            continue;
+        if (++missing <= maxReported) {
+            char ordinal[24];
+            std::snprintf(ordinal, sizeof ordinal, "ordinal %u", static_cast<unsigned>(entry.ordinal));
+            reportImport(depth + 1, thunk == PeThunk::byName ? entry.name : ordinal,
+                         "NOT EXPORTED by that library");
+        }
+    }
+    if (missing > maxReported)
+        reportImport(depth + 1, "(more)", "further functions missing there");
+    closeImage(exporter);
+    return readable && missing == 0;
+}
+
+bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth)
+{
+    static PeImports tables[maxFollowDepth];
+    PeImports& imports = tables[depth];
+    if (!readPeImports(source, headers, imports)) {
+        reportImport(depth, "(import table)", "unreadable: the loader refuses the file");
+        return false;
+    }
+    bool ok = true;
+    for (int i = 0; i < imports.count; ++i) {
+        char where[searchPathCapacity];
+        switch (searchLibrary(g_search, imports.names[i], where)) {
+        case SearchResult::apiSet:
+            reportImport(depth, imports.names[i], "an API set, resolved by the loader");
+            break;
+        case SearchResult::found:
+            reportImport(depth, imports.names[i], where);
+            ok = checkImportedFunctions(source, headers, imports.lookups[i], where, depth) && ok;
+            ok = followImport(where, depth + 1) && ok;
+            break;
+        case SearchResult::unusable: {
+            char text[searchPathCapacity + 96];
+            std::snprintf(text, sizeof text,
+                          g_search.passesOverOtherWidth
+                              ? "NOT LOADABLE: %s is no image, or of another width as every file of that name"
+                              : "NOT LOADABLE: %s, the first of that name, is of another width or no image",
+                          where);
+            reportImport(depth, imports.names[i], text);
+            ok = false;
+            break;
+        }
+        case SearchResult::missing:
+            reportImport(depth, imports.names[i],
+                         "NOT FOUND in the launcher's folder, the system folders, "
+                         "the current directory or PATH");
+            reportIfBesideVm(imports.names[i], depth);
+            ok = false;
+            break;
+        }
+    }
+    if (imports.more)
+        reportImport(depth, "(more)", "further imports are not checked");
+    return ok;
+}
+
+constexpr std::size_t libraryNameCapacity = 1024 + 4;
+
+// LoadLibraryA's file name: ".dll" added to a name whose last part has no
+// full stop, a final full stop dropped. True when it holds a path (a
+// separator or a drive), which the loader takes relative to the current
+// directory instead of searching for it.
+bool libraryFileName(const char* configured, char (&out)[libraryNameCapacity])
+{
+    std::size_t length = strnlen(configured, sizeof out - 5);
+    std::memcpy(out, configured, length);
+    out[length] = '\0';
+    const char* last = out;
+    for (const char* c = out; *c != '\0'; ++c) {
+        if (*c == '\\' || *c == '/')
+            last = c + 1;
+    }
+    if (length > 0 && out[length - 1] == '.')
+        out[length - 1] = '\0';
+    else if (std::strchr(last, '.') == nullptr)
+        std::memcpy(out + length, ".dll", 5);
+    return last != out || (out[0] != '\0' && out[1] == ':');
+}
+
+void reportExport(const OpenImage& image, const char* name, bool& ok)
+{
+    char label[64];
+    std::snprintf(label, sizeof label, "exports %s", name);
+    switch (findPeExport(image.source, image.headers, name)) {
+    case PeExport::found:
+        reportFact(label, "yes");
+        return;
+    case PeExport::missing:
+        reportFact(label, "no");
+        break;
+    case PeExport::noTable:
+        reportFact(label, "no (the library has no export table)");
+        break;
+    case PeExport::unreadable:
+        reportFact(label, "unknown: the export table cannot be read");
+        break;
+    }
+    ok = false;
+}
+
+}  // namespace
+
+bool checkLauncherFile(const char* path)
+{
+    reportHeading("Launcher");
+    reportValue("file", path);
+    OpenImage image;
+    if (!openImage(path, image)) {
+        reportFact("problem", unopenedReason(path));
+        return false;
+    }
+    bool program = false;
+    if (image.read != PeRead::ok) {
+        ElfHeaders elf;
+        bool linux = readElfHeaders(image.source, elf) == ElfRead::ok;
+        reportFact("problem", linux ? "a Linux program: check it with the Linux build of this check"
+                                    : peReadProblem(image.read));
+    } else if (image.headers.dll) {
+        reportFact("problem", "a library, not a program");
+    } else {
+        program = true;
+        char width[64];
+        describeWidth(image.headers, width);
+        reportFact("width", width);
+        std::uint16_t subsystem = image.headers.subsystem;
+        char other[32];
+        std::snprintf(other, sizeof other, "%u", static_cast<unsigned>(subsystem));
+        reportFact("subsystem", subsystem == peSubsystemGui   ? "windowed (GUI): no console"
+                                : subsystem == peSubsystemCui ? "console (CUI)"
+                                                              : other);
+        g_launcherMachine = image.headers.machine;
+        g_launcherIs64 = image.headers.plus;
+    }
+    closeImage(image);
+    return program;
+}
+
+bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
+{
+    reportHeading("VM library");
+    reportValue("configured", configuredPath);
+    prepareSearch(launcherFolder, g_launcherMachine, g_launcherIs64, g_search);
+    g_followedCount = 0;
+    if (configuredPath[0] == '\0') {
+        reportFact("problem", "an empty name, which LoadLibraryA does not load");
+        return false;
+    }
+    char name[libraryNameCapacity];
+    char file[searchPathCapacity];
+    if (libraryFileName(configuredPath, name)) {
+        // The ANSI loader takes no path of MAX_PATH bytes or more.
+        DWORD length = std::strlen(name) < MAX_PATH
+                           ? GetFullPathNameA(name, sizeof file, file, nullptr)
+                           : 0;
+        if (length == 0 || length >= sizeof file) {
+            reportFact("problem", "a path of 260 bytes or more, which LoadLibraryA does not take");
+            return false;
+        }
+        reportValue("file", file);
+        PathKind kind = probePath(file);
+        if (kind != PathKind::file) {
+            reportFact("exists", kind == PathKind::folder ? "no: a folder" : "no");
+            return false;
+        }
+        reportFact("exists", "yes");
+    } else {
+        reportValue("searched for", name);
+        switch (searchLibrary(g_search, name, file)) {
+        case SearchResult::found:
+            reportValue("file", file);
+            break;
+        case SearchResult::unusable:
+            reportValue("file", file);
+            reportFact("problem", g_search.passesOverOtherWidth
+                                      ? "no image, or of another width as every file of that name"
+                                      : "the first file of that name is of another width or no image");
+            return false;
+        case SearchResult::apiSet:
+        case SearchResult::missing:
+            reportFact("file", "NOT FOUND in the launcher's folder, the system folders, "
+                               "the current directory or PATH");
+            return false;
+        }
+    }
+
+    // The VM's own folder, for the hint on libraries that lie there.
+    std::memcpy(g_vmFolder, file, sizeof g_vmFolder);
+    char* lastSeparator = std::strrchr(g_vmFolder, '\\');
+    if (lastSeparator != nullptr)
+        *lastSeparator = '\0';
+    if (!g_search.systemFolderKnown)
+        reportNote("(the system folder of a launcher of this width is out of this check's sight)");
+
+    static OpenImage image;
+    if (!openImage(file, image)) {
+        reportFact("problem", "the file cannot be read");
+        return false;
+    }
+    bool ok = false;
+    char width[64] = "";
+    if (image.read == PeRead::ok)
+        describeWidth(image.headers, width);
+    if (image.read != PeRead::ok) {
+        reportFact("problem", image.read == PeRead::notPe ? "no Windows library"
+                                                          : peReadProblem(image.read));
+    } else if (image.headers.machine != g_launcherMachine) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s, but the launcher is %s-bit: the loader refuses it",
+                      width, g_launcherIs64 ? "64" : "32");
+        reportFact("width", text);
+    } else {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s, as the launcher", width);
+        reportFact("width", text);
+        if (!image.headers.dll)
+            reportNote("(a program, not a library)");
+        reportNote("imports, each where the loader finds it, with any function missing there:");
+        ok = checkImports(image.source, image.headers, 0);
+        if (!ok)
+            reportNote("a library the loader cannot find stops the load");
+        reportExport(image, "JNI_CreateJavaVM", ok);
+        reportExport(image, "JNI_GetDefaultJavaVMInitArgs", ok);
+    }
+    closeImage(image);
+    return ok;
+}
+
+void reportLoaderLimits()
+{
+    reportNote("whether the loader accepts the parts of the file not read here "
+               "(section layout, relocations);");
+    reportNote("whether the library's initialisation (DllMain) succeeds;");
+    reportNote("libraries loaded later (delay-loaded or by the VM itself);");
+}

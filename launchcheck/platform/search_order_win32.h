@@ -1,0 +1,49 @@
+// The Windows loader's search for a library named without a path, as it
+// runs for the VM library's imports when the launcher calls LoadLibraryA
+// with a path: the application's folder (the launcher's), the system
+// folder, the 16-bit system folder, the Windows folder, the current
+// directory (the launcher's folder again: it changes there first) and the
+// folders of PATH. API-set names (api-ms-win-*, ext-ms-*) are resolved by
+// the loader itself. On a system that runs both widths the loader passes a
+// file of the other width over and searches on; on a 32-bit-only system,
+// which knows no 64-bit image, the first file of the name ends the search
+// (both as Wine's loader behaves). A file that is no image stops it anywhere.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr std::size_t searchPathCapacity = 260;  // MAX_PATH: the ANSI calls' limit
+
+struct WindowsSearch {
+    std::uint16_t machine;  // the launcher's: a candidate must match it
+    bool is64;
+    char applicationFolder[searchPathCapacity];
+    char systemFolder[searchPathCapacity];
+    char system16Folder[searchPathCapacity];
+    char windowsFolder[searchPathCapacity];
+    bool systemFolderKnown;
+    bool passesOverOtherWidth;  // the system runs both widths
+};
+
+// The folders for a launcher of this machine in launcherFolder. A 32-bit
+// launcher's system folder is SysWOW64 when the check is 64-bit; a 64-bit
+// launcher's is seen through Sysnative when the check is 32-bit.
+void prepareSearch(const char* launcherFolder, std::uint16_t machine, bool is64,
+                   WindowsSearch& search);
+
+enum class SearchResult {
+    apiSet,     // resolved by the loader, no file
+    found,      // where holds the file
+    unusable,   // where holds the file that stops the load: no image, or of
+                // another width (on a 64-bit system: the first of several
+                // files of that name, none of which fits)
+    missing,
+};
+
+// Searches for name; where (searchPathCapacity bytes) receives the file.
+SearchResult searchLibrary(const WindowsSearch& search, const char* name, char* where);
+
+// Whether the file at path is a PE image of the search's machine; false
+// also when it cannot be read.
+bool imageOfMachine(const char* path, std::uint16_t machine);

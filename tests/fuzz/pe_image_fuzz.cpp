@@ -1,0 +1,122 @@
+// Bytes -> a PE image's headers, imports and exports. Whatever the bytes,
+// the reader must stop (a bounded number of reads), agree with a plain
+// reading of the header fields, and hand back only names that stand in
+// the input, NUL-terminated and shorter than their field.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "byte_source.h"
+#include "fuzz_check.h"
+#include "pe_image.h"
+
+namespace {
+
+std::size_t g_reads;
+ByteSource g_inner;
+
+bool countingRead(const ByteSource&, std::uint64_t offset, void* out, std::size_t length)
+{
+    ++g_reads;
+    return g_inner.read(g_inner, offset, out, length);
+}
+
+std::uint32_t field(const std::uint8_t* data, std::size_t size, std::size_t at, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = bytes; i-- > 0;)
+        value = value << 8 | (at + i < size ? data[at + i] : 0);
+    return value;
+}
+
+// The name, with its NUL, somewhere in the input.
+bool inInput(const std::uint8_t* data, std::size_t size, const char* name)
+{
+    std::size_t length = std::strlen(name) + 1;
+    if (length > size)
+        return false;
+    for (std::size_t at = 0; at + length <= size; ++at) {
+        if (std::memcmp(data + at, name, length) == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    g_inner = memorySource(data, size);
+    ByteSource source = g_inner;
+    source.read = countingRead;
+    g_reads = 0;
+    // Large enough that no loop can go around more than the file allows.
+    const std::size_t readLimit = 64 * 64 * 80 + 8 * size + 20000;
+
+    static PeHeaders headers;
+    PeRead read = readPeHeaders(source, headers);
+    if (read != PeRead::ok)
+        return 0;
+    // A plain reading of the same fields.
+    std::uint32_t peAt = field(data, size, 0x3c, 4);
+    FUZZ_CHECK(data[0] == 'M' && data[1] == 'Z');
+    FUZZ_CHECK(field(data, size, peAt, 4) == 0x00004550);
+    FUZZ_CHECK(headers.machine == field(data, size, peAt + 4, 2));
+    FUZZ_CHECK(headers.sectionCount == static_cast<int>(field(data, size, peAt + 6, 2)));
+    FUZZ_CHECK(headers.sectionCount <= peMaxSections);
+    std::uint32_t magic = field(data, size, peAt + 24, 2);
+    FUZZ_CHECK(headers.plus == (magic == 0x20b));
+    FUZZ_CHECK(headers.subsystem == field(data, size, peAt + 24 + 68, 2));
+
+    // Every offset handed out is the rva's place in the headers or in the
+    // file data of a section holding all 16 bytes (which may still lie
+    // beyond the end of a cut file: the read then fails).
+    for (std::uint32_t rva : {headers.imports.rva, headers.exports.rva, 0u, 0x1000u}) {
+        std::uint64_t offset;
+        if (!peRvaToOffset(headers, rva, 16, offset))
+            continue;
+        bool placed = offset == rva && rva < headers.headersSize;
+        for (int i = 0; i < headers.sectionCount && !placed; ++i) {
+            const PeSection& section = headers.sections[i];
+            placed = rva >= section.virtualAddress &&
+                     offset == std::uint64_t{section.rawOffset} + (rva - section.virtualAddress) &&
+                     rva - section.virtualAddress + 16ull <= section.rawSize;
+        }
+        FUZZ_CHECK(placed);
+    }
+
+    static PeImports imports;
+    if (readPeImports(source, headers, imports)) {
+        FUZZ_CHECK(imports.count >= 0 && imports.count <= peMaxImports);
+        for (int i = 0; i < imports.count; ++i) {
+            std::size_t length = strnlen(imports.names[i], peNameCapacity);
+            FUZZ_CHECK(length < peNameCapacity);
+            FUZZ_CHECK(length > 0 || inInput(data, size, ""));
+            FUZZ_CHECK(inInput(data, size, imports.names[i]));
+            // The imported functions: names from the input, each looked up
+            // in the image's own export table (hint first, then the search).
+            for (std::uint32_t index = 0; index < 64; ++index) {
+                static PeImportEntry entry;
+                PeThunk thunk = readPeThunk(source, headers, imports.lookups[i], index, entry);
+                if (thunk == PeThunk::end || thunk == PeThunk::unreadable)
+                    break;
+                if (thunk == PeThunk::byName) {
+                    FUZZ_CHECK(strnlen(entry.name, peNameCapacity) < peNameCapacity);
+                    FUZZ_CHECK(inInput(data, size, entry.name));
+                    if (findPeExport(source, headers, entry.name, entry.hint) == PeExport::found)
+                        FUZZ_CHECK(inInput(data, size, entry.name));
+                } else {
+                    findPeOrdinal(source, headers, entry.ordinal);
+                }
+            }
+        }
+    }
+    for (const char* name : {"JNI_CreateJavaVM", "JNI_GetDefaultJavaVMInitArgs"}) {
+        if (findPeExport(source, headers, name) == PeExport::found)
+            FUZZ_CHECK(inInput(data, size, name));
+    }
+    FUZZ_CHECK(g_reads <= readLimit);
+    return 0;
+}

@@ -1,0 +1,489 @@
+// The launch check against the real launchers. Each row lays out a real
+// folder (launchers, configuration, libraries), runs the check on each
+// launcher there, then that launcher, both from an unrelated folder, and
+// requires:
+//   - the check's exit status to be the launcher's real status;
+//   - the check's last line to quote the line the launcher really printed;
+//   - the report to name what stands in the way.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <stdlib.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+const std::string ext = ".dll";
+const std::string vmFile = "jre/bin/jvm.dll";
+const char* const programNames[] = {"viewer_c.exe", "viewer.exe"};
+const char* const bareNames[] = {"viewer_c.exe", "viewer.exe"};
+#else
+const std::string ext = ".so";
+const std::string vmFile = "jre/lib/libjvm.so";
+const char* const programNames[] = {"viewer_c.bin", "viewer.bin"};
+// Linux programs rarely have an extension.
+const char* const bareNames[] = {"viewer_c", "viewer"};
+#endif
+const char* const builtLaunchers[] = {CONLAUNCHER, GUILAUNCHER};
+const char* const buildNames[] = {"console", "windowed"};
+const std::string companion = "vm_companion" + ext;
+
+// A path below a folder, written with slashes, in native form.
+std::string below(const std::string& folder, const std::string& relative)
+{
+    std::string path = joinPath(folder, relative);
+#ifdef _WIN32
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
+    }
+#endif
+    return path;
+}
+
+std::string native(const std::string& relative)
+{
+    std::string path = relative;
+#ifdef _WIN32
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
+    }
+#endif
+    return path;
+}
+
+struct Folder {
+    std::string launchers;  // the folder holding both launchers
+    bool bare = false;      // launchers without extension (Linux)
+    std::string program(int build) const
+    {
+        return joinPath(launchers, bare ? bareNames[build] : programNames[build]);
+    }
+    std::string configPath() const { return joinPath(launchers, "viewer.properties"); }
+    // Places a built file at a path below the launchers' folder, making its folders.
+    void place(const std::string& built, const std::string& relative) const
+    {
+        std::string path = launchers;
+        std::string rest = relative;
+        for (std::size_t slash; (slash = rest.find('/')) != std::string::npos;) {
+            path = joinPath(path, rest.substr(0, slash));
+            if (readFile(path).empty())
+                makeFolderOnce(path);
+            rest = rest.substr(slash + 1);
+        }
+        copyFile(buildTreePath(built), joinPath(path, rest));
+    }
+    void configure(const std::string& jvmPath, const std::string& options,
+                   const std::string& mainClass) const
+    {
+        writeFile(configPath(), "java_jvmpath=" + jvmPath + "\njava_options=" + options +
+                                    "\njava_mainclass=" + mainClass + "\n");
+    }
+    static void makeFolderOnce(const std::string& path)
+    {
+        try {
+            makeFolder(path);
+        } catch (const std::exception&) {
+            // There already.
+        }
+    }
+};
+
+struct Row {
+    const char* name;
+    int status;  // the launcher's status; -1 when the row only requires agreement
+    std::vector<std::string> reportHas;
+    // Lays out the folder; a non-empty result is the reason to skip the row.
+    std::function<std::string(const Folder&)> lay;
+    std::string launchersBelow = "";  // a subfolder for the launchers
+    bool bare = false;
+    std::string launcherOutputHas = "";
+    // A folder below the launchers' put first on this search variable
+    // (PATH, LD_LIBRARY_PATH) while the check and the launcher run.
+    const char* searchVariable = nullptr;
+    std::string searchFolder = "";
+};
+
+// A search variable with a folder in front, for the guard's lifetime.
+class SearchFirst {
+public:
+    SearchFirst(const char* name, const std::string& folder) : name_(name)
+    {
+        if (name_ == nullptr)
+            return;
+#ifdef _WIN32
+        char value[32768];
+        DWORD length = GetEnvironmentVariableA(name_, value, sizeof value);
+        had_ = length > 0 && length < sizeof value;
+        old_ = had_ ? value : "";
+        SetEnvironmentVariableA(name_, (folder + (had_ ? ";" + old_ : "")).c_str());
+#else
+        const char* value = getenv(name_);
+        had_ = value != nullptr;
+        old_ = had_ ? value : "";
+        setenv(name_, (folder + (had_ ? ":" + old_ : "")).c_str(), 1);
+#endif
+    }
+    ~SearchFirst()
+    {
+        if (name_ == nullptr)
+            return;
+#ifdef _WIN32
+        SetEnvironmentVariableA(name_, had_ ? old_.c_str() : nullptr);
+#else
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+#endif
+    }
+    SearchFirst(const SearchFirst&) = delete;
+    SearchFirst& operator=(const SearchFirst&) = delete;
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+const std::string& elsewhere()
+{
+    static const std::string folder = makeScratchFolder("elsewhere");
+    return folder;
+}
+
+std::string lastLine(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    std::size_t start = text.find_last_of('\n');
+    std::string line = start == std::string::npos ? text : text.substr(start + 1);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+std::string words(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? " -Dw" : "-Dw") + std::to_string(i);
+    return text;
+}
+
+void runRow(const Row& row)
+{
+    Folder folder;
+    std::string root = makeScratchFolder(row.name);
+    folder.launchers = root;
+    if (!row.launchersBelow.empty()) {
+        folder.launchers = joinPath(root, row.launchersBelow);
+        makeFolder(folder.launchers);
+    }
+    folder.bare = row.bare;
+    for (int build = 0; build < 2; ++build)
+        copyFile(buildTreePath(builtLaunchers[build]), folder.program(build));
+    std::string skip = row.lay(folder);
+    if (!skip.empty())
+        GTEST_SKIP() << skip;
+    SearchFirst search(row.searchVariable, below(folder.launchers, row.searchFolder));
+
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(std::string(row.name) + ", " + buildNames[build] + " launcher");
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {folder.program(build)}, elsewhere());
+        ProgramRun run = runProgram(folder.program(build), {}, elsewhere());
+        EXPECT_EQ(check.errorOutput, "");
+        EXPECT_EQ(check.status, run.status) << "check:\n" << check.output << "launcher:\n" << run.output;
+        if (row.status >= 0) {
+            EXPECT_EQ(run.status, row.status) << run.output;
+        }
+        std::string predicted = lastLine(check.output);
+        std::string prefix = "status " + std::to_string(run.status);
+        EXPECT_EQ(predicted.compare(0, prefix.size(), prefix), 0) << predicted;
+        const std::string quoted = ", the launcher prints: ";
+        if (run.status != 0) {
+            EXPECT_NE(predicted.find(quoted), std::string::npos) << predicted;
+            if (predicted.find(quoted) != std::string::npos) {
+                EXPECT_EQ(predicted.substr(predicted.find(quoted) + quoted.size()),
+                          lastLine(run.output));
+            }
+        }
+        for (const std::string& line : row.reportHas) {
+            EXPECT_NE(check.output.find(line), std::string::npos) << "no \"" << line << "\" in:\n"
+                                                                   << check.output;
+        }
+        if (!row.launcherOutputHas.empty()) {
+            EXPECT_NE(run.output.find(row.launcherOutputHas), std::string::npos) << run.output;
+        }
+    }
+}
+
+const std::string standinOptions = "-Dx=1";
+
+std::vector<Row> rows()
+{
+    std::vector<Row> table = {
+        {"healthy_standin", 0, {"exports JNI_CreateJavaVM: yes", "status 0: nothing stands"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             f.configure(native(vmFile), standinOptions, "Hello");
+             return "";
+         }},
+        {"library_missing", 2, {"exists: no"},
+         [](const Folder& f) {
+             f.configure(native("jre/none" + ext), standinOptions, "Hello");
+             return "";
+         }},
+        {"library_is_no_vm", 2,
+         {"exports JNI_CreateJavaVM: no", "exports JNI_GetDefaultJavaVMInitArgs: no"},
+         [](const Folder& f) {
+             f.place(VM_COMPANION, vmFile);
+             f.configure(native(vmFile), standinOptions, "Hello");
+             return "";
+         }},
+        {"library_lacks_one_export", 2,
+         {"exports JNI_CreateJavaVM: no", "exports JNI_GetDefaultJavaVMInitArgs: yes"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM_NO_CREATE, vmFile);
+             f.configure(native(vmFile), standinOptions, "Hello");
+             return "";
+         }},
+        {"library_cut_short", 2, {"cut short"},
+         [](const Folder& f) {
+             f.place(VM_COMPANION, vmFile);
+             std::string path = below(f.launchers, vmFile);
+             writeFile(path, readFile(path).substr(0, 300));
+             f.configure(native(vmFile), standinOptions, "Hello");
+             return "";
+         }},
+        {"companion_beside_the_vm", 2, {companion + ": NOT FOUND", "(note): a copy lies beside the VM library"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM_COMPANION, vmFile);
+             f.place(VM_COMPANION, native(vmFile).substr(0, vmFile.rfind('/')) + "/" + companion);
+             f.configure(native(vmFile), standinOptions, "Hello");
+             return "";
+         }},
+#ifdef _WIN32
+        // The loader searches the application's folder: the launcher's.
+        {"companion_beside_the_launcher", 0, {companion + ": "},
+#else
+        // Linux searches no program's folder.
+        {"companion_beside_the_launcher", 2, {companion + ": NOT FOUND"},
+#endif
+         [](const Folder& f) {
+             f.place(STANDIN_VM_COMPANION, vmFile);
+             f.place(VM_COMPANION, companion);
+             f.configure(native(vmFile), standinOptions, "Hello");
+             return "";
+         }},
+#ifdef _WIN32
+        // A bare name is searched for, ".dll" added: the launcher's folder comes first.
+        {"library_by_bare_name", 0, {"searched for: myvm.dll", "exports JNI_CreateJavaVM: yes"},
+#else
+        // A name without a slash is searched for, never in the launcher's folder.
+        {"library_by_bare_name", 2, {"file: NOT FOUND"},
+#endif
+         [](const Folder& f) {
+             f.place(STANDIN_VM, "myvm" + ext);
+             f.configure(ext == ".dll" ? "myvm" : "myvm.so", standinOptions, "Hello");
+             return "";
+         }},
+        {"key_in_wrong_case", 1, {"java_mainclass: missing", "near miss on line 3: Java_MainClass"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             writeFile(f.configPath(), "java_jvmpath=" + native(vmFile) + "\njava_options=" +
+                                           standinOptions + "\nJava_MainClass=Hello\n");
+             return "";
+         }},
+        {"key_spelt_otherwise", 1, {"java_jvmpath: missing", "near miss on line 1: java_jvm_path"},
+         [](const Folder& f) {
+             writeFile(f.configPath(), "java_jvm_path=" + native(vmFile) + "\njava_options=" +
+                                           standinOptions + "\njava_mainclass=Hello\n");
+             return "";
+         }},
+        {"value_too_long", 1, {"java_mainclass: too long, 1024 of 1023 bytes"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             f.configure(native(vmFile), standinOptions, std::string(1024, 'a'));
+             return "";
+         }},
+        {"value_at_its_limit", 0, {"java_mainclass (1023 of 1023 bytes)"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             f.configure(native(vmFile), standinOptions, std::string(1023, 'a'));
+             return "";
+         }},
+        {"words_128", 0, {"option words: 128 of 128", " 128 [-Dw127]"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             f.configure(native(vmFile), words(128), "Hello");
+             return "";
+         }},
+        {"words_129", 3, {"option words: 129 of 128", " 129 [-Dw128]", "more than 128 words"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             f.configure(native(vmFile), words(129), "Hello");
+             return "";
+         }},
+        {"words_129_and_no_library", 2, {"option words: 129 of 128", "exists: no"},
+         [](const Folder& f) {
+             f.configure(native("jre/none" + ext), words(129), "Hello");
+             return "";
+         }},
+        {"no_configuration", 1, {"found: no", "why: no such file"},
+         [](const Folder&) { return ""; }},
+        {"configuration_is_a_folder", 1, {"found: no", "why: a folder, not a file"},
+         [](const Folder& f) {
+             makeFolder(f.configPath());
+             return "";
+         }},
+        // Wherever the rule of the day puts the configuration file, the
+        // check derives the same path as the launcher (quoted in its last
+        // line when the launcher stops there).
+        {"folder_name_with_full_stop", -1, {"working directory: "},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             f.configure(native(vmFile), standinOptions, "Hello");
+             return "";
+         },
+         "my.tools", true},
+    };
+#ifdef _WIN32
+    table.push_back({"companion_lacks_a_function", 2,
+                     {companion + ": ", "companionMark: NOT EXPORTED by that library"},
+                     [](const Folder& f) {
+                         f.place(STANDIN_VM_COMPANION, vmFile);
+                         f.place(VM_COMPANION_WITHOUT_MARK, companion);
+                         f.configure(native(vmFile), standinOptions, "Hello");
+                         return "";
+                     }});
+#else
+    table.push_back({"companion_through_origin_run_path", 0, {companion + ": "},
+                     [](const Folder& f) {
+                         f.place(STANDIN_VM_COMPANION_ORIGIN, vmFile);
+                         f.place(VM_COMPANION, "jre/lib/" + companion);
+                         f.configure(native(vmFile), standinOptions, "Hello");
+                         return "";
+                     }});
+#endif
+    return table;
+}
+
+TEST(LaunchCheck, PredictsTheLauncherStatus)
+{
+    for (const Row& row : rows())
+        runRow(row);
+}
+
+// A VM library of the other width beside the launcher.
+TEST(LaunchCheck, OtherWidthVm)
+{
+    std::string library = OTHER_WIDTH_LIBRARY;
+    runRow({"other_width_vm", 2, {"but the launcher is"}, [library](const Folder& f) {
+                if (library.empty())
+                    return std::string("no library of the other width: set WINDOWS_TEST_VM");
+                f.place(library, vmFile);
+                f.configure(native(vmFile), standinOptions, "Hello");
+                return std::string();
+            }});
+}
+
+// A library of the other width first on the search for the companion: glibc
+// passes it over for the next folder, and so does the loader of a Windows
+// that runs both widths; a 32-bit-only Windows stops at it.
+TEST(LaunchCheck, OtherWidthCompanionFirst)
+{
+    std::string library = OTHER_WIDTH_LIBRARY;
+    auto lay = [library](const Folder& f) {
+        if (library.empty())
+            return std::string("no library of the other width: set WINDOWS_TEST_VM");
+#ifdef _WIN32
+        f.place(STANDIN_VM_COMPANION, vmFile);
+        f.place(library, companion);
+        f.place(VM_COMPANION, "search/" + companion);
+#else
+        f.place(STANDIN_VM_COMPANION_ORIGIN, vmFile);
+        f.place(library, "search/" + companion);
+        f.place(VM_COMPANION, "jre/lib/" + companion);
+#endif
+        f.configure(native(vmFile), standinOptions, "Hello");
+        return std::string();
+    };
+#ifdef _WIN32
+    char wow[MAX_PATH];
+    Row row = GetSystemWow64DirectoryA(wow, sizeof wow) > 0
+                  ? Row{"other_width_companion_first", 0, {companion + ": C:\\"}, lay}
+                  : Row{"other_width_companion_first", 2, {companion + ": NOT LOADABLE: "}, lay};
+    row.searchVariable = "PATH";
+#else
+    Row row = {"other_width_companion_first", 0, {companion + ": " + "/"}, lay};
+    row.searchVariable = "LD_LIBRARY_PATH";
+#endif
+    row.searchFolder = "search";
+    runRow(row);
+}
+
+// The real VM: the check says 0, and the launcher then really runs main.
+TEST(LaunchCheck, RealVmHealthyFolder)
+{
+    std::string vm = OWN_VM;
+    Row row = {"real_vm_healthy", 0, {"exports JNI_CreateJavaVM: yes", "status 0: nothing stands"},
+               [vm](const Folder& f) {
+                   if (vm.empty())
+                       return std::string("no real VM for this flavour (WINDOWS_TEST_VM unset, "
+                                          "or the sanitizers)");
+                   f.place(std::string(HELLO_CLASSES) + "/Hello.class", "classes/Hello.class");
+#ifdef _WIN32
+                   f.place(vm, vmFile);
+                   f.configure(native(vmFile),
+                               "-Davian.bootstrap=jvm.dll -Djava.class.path=classes", "Hello");
+#else
+                   f.configure(vm, "-Djava.class.path=classes", "Hello");
+#endif
+                   return std::string();
+               }};
+    row.launcherOutputHas = "hello from the checked folder";
+    runRow(row);
+}
+
+// Without a launcher there is nothing to predict: status 9 and one line why.
+TEST(LaunchCheck, NoLauncherNoPrediction)
+{
+    std::string folder = makeScratchFolder("no_launcher");
+    std::string text = joinPath(folder, "notes.txt");
+    writeFile(text, "java_jvmpath=x\n");
+    std::string cut = joinPath(folder, "cut.exe");
+    writeFile(cut, readFile(buildTreePath(CONLAUNCHER)).substr(0, 200));
+    std::string library = joinPath(folder, companion);
+    copyFile(buildTreePath(VM_COMPANION), library);
+    struct Case {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {joinPath(folder, "absent.exe"), "problem: no such file"},
+        {folder, "problem: a folder, not a file"},
+        {text, "problem: no "},
+        {cut, "cut short"},
+        {library, "problem: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {c.path}, elsewhere());
+        EXPECT_EQ(check.status, 9);
+        EXPECT_NE(check.output.find(c.says), std::string::npos) << check.output;
+        EXPECT_EQ(lastLine(check.output).compare(0, 11, "no status: "), 0) << check.output;
+        EXPECT_EQ(check.errorOutput, "");
+    }
+}
+
+}  // namespace
