@@ -55,6 +55,26 @@ bool fileSource(std::FILE* file, ByteSource& source)
     return true;
 }
 
+bool openFileSource(const char* path, ByteSource& source)
+{
+    source = {};
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    if (!fileSource(file, source)) {
+        std::fclose(file);
+        return false;
+    }
+    return true;
+}
+
+void closeFileSource(ByteSource& source)
+{
+    if (source.file != nullptr)
+        std::fclose(source.file);
+    source.file = nullptr;
+}
+
 bool readString(const ByteSource& source, std::uint64_t offset, char* out, std::size_t capacity)
 {
     out[0] = '\0';

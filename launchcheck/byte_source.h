@@ -23,6 +23,14 @@ ByteSource memorySource(const unsigned char* data, std::size_t length);
 // cannot be told or the file is larger than fseek reaches.
 bool fileSource(std::FILE* file, ByteSource& source);
 
+// Opens the file at path for reading and makes a source over it. False,
+// with nothing left open, when it cannot be opened or its size told.
+bool openFileSource(const char* path, ByteSource& source);
+
+// Closes the file of a source that openFileSource opened; nothing for any
+// other source, or a second time.
+void closeFileSource(ByteSource& source);
+
 // Reads a NUL-terminated string at offset into out (at most capacity - 1
 // bytes and the NUL). False when the string does not end inside the source
 // or would not fit; out then holds an empty string.

@@ -22,7 +22,6 @@ constexpr int maxFollowDepth = 4;
 constexpr int maxFollowed = 32;
 
 struct OpenImage {
-    std::FILE* file;
     ByteSource source;
     ElfHeaders headers;
     ElfRead read;
@@ -39,24 +38,16 @@ int g_followedCount;
 
 bool openImage(const char* path, OpenImage& image)
 {
-    image.file = std::fopen(path, "rb");
     image.read = ElfRead::notElf;
-    if (image.file == nullptr)
+    if (!openFileSource(path, image.source))
         return false;
-    if (!fileSource(image.file, image.source)) {
-        std::fclose(image.file);
-        image.file = nullptr;
-        return false;
-    }
     image.read = readElfHeaders(image.source, image.headers);
     return true;
 }
 
 void closeImage(OpenImage& image)
 {
-    if (image.file != nullptr)
-        std::fclose(image.file);
-    image.file = nullptr;
+    closeFileSource(image.source);
 }
 
 void describeWidth(const ElfHeaders& headers, char (&out)[64])

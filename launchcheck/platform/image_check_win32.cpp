@@ -31,7 +31,6 @@ char g_followed[maxFollowed][searchPathCapacity];
 int g_followedCount;
 
 struct OpenImage {
-    std::FILE* file;
     ByteSource source;
     PeHeaders headers;
     PeRead read;
@@ -39,24 +38,16 @@ struct OpenImage {
 
 bool openImage(const char* path, OpenImage& image)
 {
-    image.file = std::fopen(path, "rb");
     image.read = PeRead::notPe;
-    if (image.file == nullptr)
+    if (!openFileSource(path, image.source))
         return false;
-    if (!fileSource(image.file, image.source)) {
-        std::fclose(image.file);
-        image.file = nullptr;
-        return false;
-    }
     image.read = readPeHeaders(image.source, image.headers);
     return true;
 }
 
 void closeImage(OpenImage& image)
 {
-    if (image.file != nullptr)
-        std::fclose(image.file);
-    image.file = nullptr;
+    closeFileSource(image.source);
 }
 
 void describeWidth(const PeHeaders& headers, char (&out)[64])

@@ -94,13 +94,12 @@ bool tryList(const PosixSearch& search, const char* list, const char* separators
 // The cache's file for name, for this class and machine, when it has one.
 bool tryCache(const PosixSearch& search, const char* name, char* where, PosixResult& result)
 {
-    std::FILE* file = std::fopen(cachePath, "rb");
-    if (file == nullptr)
+    ByteSource source;
+    if (!openFileSource(cachePath, source))
         return false;
     bool ended = false;
-    ByteSource source;
     unsigned char header[cacheHeaderSize];
-    if (fileSource(file, source) && source.read(source, 0, header, sizeof header) &&
+    if (source.read(source, 0, header, sizeof header) &&
         std::memcmp(header, cacheMagic, sizeof cacheMagic - 1) == 0) {
         std::uint32_t entries = le32(header + 20);
         std::uint32_t wantedArch = search.machine == 62 && search.is64 ? cacheFlagX8664 : 0;
@@ -130,7 +129,7 @@ bool tryCache(const PosixSearch& search, const char* name, char* where, PosixRes
             }
         }
     }
-    std::fclose(file);
+    closeFileSource(source);
     return ended;
 }
 
@@ -138,14 +137,13 @@ bool tryCache(const PosixSearch& search, const char* name, char* where, PosixRes
 
 bool imageOfMachine(const char* path, bool is64, std::uint16_t machine)
 {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return false;
     ByteSource source;
+    if (!openFileSource(path, source))
+        return false;
     static ElfHeaders headers;
-    bool matches = fileSource(file, source) && readElfHeaders(source, headers) == ElfRead::ok &&
-                   headers.is64 == is64 && headers.machine == machine;
-    std::fclose(file);
+    bool matches = readElfHeaders(source, headers) == ElfRead::ok && headers.is64 == is64 &&
+                   headers.machine == machine;
+    closeFileSource(source);
     return matches;
 }
 

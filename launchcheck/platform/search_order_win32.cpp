@@ -45,14 +45,15 @@ bool joinFolder(const char* folder, std::size_t folderLength, const char* name, 
 // The machine of the PE image at path; false when it is none or unreadable.
 bool imageMachine(const char* path, std::uint16_t& machine)
 {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return false;
+    machine = 0;
     ByteSource source;
+    if (!openFileSource(path, source))
+        return false;
     static PeHeaders headers;
-    bool image = fileSource(file, source) && readPeHeaders(source, headers) == PeRead::ok;
-    std::fclose(file);
-    machine = image ? headers.machine : 0;
+    bool image = readPeHeaders(source, headers) == PeRead::ok;
+    closeFileSource(source);
+    if (image)
+        machine = headers.machine;
     return image;
 }
 
