@@ -10,46 +10,11 @@
 #include "byte_source.h"
 #include "elf_image.h"
 #include "fuzz_check.h"
-
-namespace {
-
-std::size_t g_reads;
-ByteSource g_inner;
-
-bool countingRead(const ByteSource&, std::uint64_t offset, void* out, std::size_t length)
-{
-    ++g_reads;
-    return g_inner.read(g_inner, offset, out, length);
-}
-
-std::uint64_t field(const std::uint8_t* data, std::size_t size, std::size_t at, int bytes)
-{
-    std::uint64_t value = 0;
-    for (int i = bytes; i-- > 0;)
-        value = value << 8 | (at + i < size ? data[at + i] : 0);
-    return value;
-}
-
-bool inInput(const std::uint8_t* data, std::size_t size, const char* text)
-{
-    std::size_t length = std::strlen(text) + 1;
-    if (length > size)
-        return false;
-    for (std::size_t at = 0; at + length <= size; ++at) {
-        if (std::memcmp(data + at, text, length) == 0)
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
+#include "image_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    g_inner = memorySource(data, size);
-    ByteSource source = g_inner;
-    source.read = countingRead;
-    g_reads = 0;
+    ByteSource source = countedSource(data, size);
     const std::size_t readLimit = 8 * size + 20000;
 
     static ElfHeaders headers;

@@ -10,48 +10,12 @@
 
 #include "byte_source.h"
 #include "fuzz_check.h"
+#include "image_input.h"
 #include "pe_image.h"
-
-namespace {
-
-std::size_t g_reads;
-ByteSource g_inner;
-
-bool countingRead(const ByteSource&, std::uint64_t offset, void* out, std::size_t length)
-{
-    ++g_reads;
-    return g_inner.read(g_inner, offset, out, length);
-}
-
-std::uint32_t field(const std::uint8_t* data, std::size_t size, std::size_t at, int bytes)
-{
-    std::uint32_t value = 0;
-    for (int i = bytes; i-- > 0;)
-        value = value << 8 | (at + i < size ? data[at + i] : 0);
-    return value;
-}
-
-// The name, with its NUL, somewhere in the input.
-bool inInput(const std::uint8_t* data, std::size_t size, const char* name)
-{
-    std::size_t length = std::strlen(name) + 1;
-    if (length > size)
-        return false;
-    for (std::size_t at = 0; at + length <= size; ++at) {
-        if (std::memcmp(data + at, name, length) == 0)
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    g_inner = memorySource(data, size);
-    ByteSource source = g_inner;
-    source.read = countingRead;
-    g_reads = 0;
+    ByteSource source = countedSource(data, size);
     // Large enough that no loop can go around more than the file allows.
     const std::size_t readLimit = 64 * 64 * 80 + 8 * size + 20000;
 
@@ -60,13 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read != PeRead::ok)
         return 0;
     // A plain reading of the same fields.
-    std::uint32_t peAt = field(data, size, 0x3c, 4);
+    std::uint32_t peAt = static_cast<std::uint32_t>(field(data, size, 0x3c, 4));
     FUZZ_CHECK(data[0] == 'M' && data[1] == 'Z');
     FUZZ_CHECK(field(data, size, peAt, 4) == 0x00004550);
     FUZZ_CHECK(headers.machine == field(data, size, peAt + 4, 2));
     FUZZ_CHECK(headers.sectionCount == static_cast<int>(field(data, size, peAt + 6, 2)));
     FUZZ_CHECK(headers.sectionCount <= peMaxSections);
-    std::uint32_t magic = field(data, size, peAt + 24, 2);
+    std::uint32_t magic = static_cast<std::uint32_t>(field(data, size, peAt + 24, 2));
     FUZZ_CHECK(headers.plus == (magic == 0x20b));
     FUZZ_CHECK(headers.subsystem == field(data, size, peAt + 24 + 68, 2));
 
