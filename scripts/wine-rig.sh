@@ -37,11 +37,19 @@ server_alive() {
 
 start() {
     if ! display_alive; then
-        n=90
-        while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >/dev/null 2>&1 9>&- &
+        # Xvfb picks a free display itself, so rigs of other checkouts
+        # starting at the same moment never race for one number.
+        rm -f "$LAUNCHER_WINE_ROOT/display.n"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+            3>"$LAUNCHER_WINE_ROOT/display.n" </dev/null >/dev/null 2>&1 9>&- &
         echo $! >"$LAUNCHER_WINE_ROOT/xvfb.pid"
-        for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+        n=
+        for _ in $(seq 100); do
+            n=$(tr -dc 0-9 <"$LAUNCHER_WINE_ROOT/display.n")
+            [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+            sleep 0.1
+        done
+        [ -n "$n" ] || { echo "Xvfb did not start" >&2; exit 1; }
         echo ":$n" >"$LAUNCHER_WINE_ROOT/display"
         export DISPLAY=":$n"
         # A server started before the display cannot create windows.
@@ -64,7 +72,7 @@ stop() {
     if [ -f "$LAUNCHER_WINE_ROOT/xvfb.pid" ]; then
         kill "$(cat "$LAUNCHER_WINE_ROOT/xvfb.pid")" 2>/dev/null || true
     fi
-    rm -f "$LAUNCHER_WINE_ROOT/display" "$LAUNCHER_WINE_ROOT/xvfb.pid" "$LAUNCHER_WINE_ROOT/booted"
+    rm -f "$LAUNCHER_WINE_ROOT/display" "$LAUNCHER_WINE_ROOT/display.n" "$LAUNCHER_WINE_ROOT/xvfb.pid" "$LAUNCHER_WINE_ROOT/booted"
 }
 
 case "${1:-}" in

@@ -1,4 +1,4 @@
-#include "search_order_win32.h"
+#include "windows_search_order.h"
 
 #include <windows.h>
 

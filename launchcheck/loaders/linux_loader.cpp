@@ -1,7 +1,7 @@
 // Linux: the launcher and the VM library are ELF images. The launcher loads
 // the VM with dlopen(java_jvmpath, RTLD_NOW | RTLD_GLOBAL) and looks both
 // invocation functions up with dlsym; the loader then needs every library
-// of the VM's DT_NEEDED list, found by the search of search_order_posix.
+// of the VM's DT_NEEDED list, found by the search of linux_search_order.
 #include "image_check.h"
 
 #include <stdlib.h>
@@ -14,7 +14,7 @@
 #include "elf_image.h"
 #include "pe_image.h"
 #include "report.h"
-#include "search_order_posix.h"
+#include "linux_search_order.h"
 
 namespace {
 

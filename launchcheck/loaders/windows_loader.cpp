@@ -1,7 +1,7 @@
 // Windows: the launcher and the VM library are PE images. The launcher
 // loads the VM with LoadLibraryA(java_jvmpath) and looks both invocation
 // functions up with GetProcAddress; the loader then needs every library of
-// the VM's import table, found by the search order of search_order_win32.
+// the VM's import table, found by the search order of windows_search_order.
 #include "image_check.h"
 
 #include <windows.h>
@@ -14,7 +14,7 @@
 #include "elf_image.h"
 #include "pe_image.h"
 #include "report.h"
-#include "search_order_win32.h"
+#include "windows_search_order.h"
 
 namespace {
 

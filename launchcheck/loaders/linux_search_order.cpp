@@ -1,4 +1,4 @@
-#include "search_order_posix.h"
+#include "linux_search_order.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
