@@ -12,8 +12,12 @@ JOBS ?= $(shell nproc)
 FLAVOURS := native win32 win64 sanitize
 
 FUZZ_SECONDS ?= 240
-# Absolute, so that every script and build tree reads the same folder.
-override WINDOWS_TEST_VM := $(if $(WINDOWS_TEST_VM),$(abspath $(WINDOWS_TEST_VM)))
+# A value as one shell word, whatever its blanks, quotes or letters.
+quote = '$(subst ','\'',$(1))'
+# Absolute, so that every script and build tree reads the same folder. The
+# shell resolves it: make's own path functions split a value at its blanks.
+override WINDOWS_TEST_VM := $(if $(WINDOWS_TEST_VM),$(or \
+	$(shell cd -- $(call quote,$(WINDOWS_TEST_VM)) 2>/dev/null && pwd),$(WINDOWS_TEST_VM)))
 export WINDOWS_TEST_VM
 
 .PHONY: setup build test dist demo fuzz fuzz-brief bench clean \
@@ -29,8 +33,8 @@ ICON ?=
 # Phony targets get no pattern rules, so each flavour is spelt out.
 define flavour
 build-$(1): setup
-	cmake --preset $(1) "-DLAUNCHER_ICON:FILEPATH=$(ICON)" \
-		$(if $(filter win%,$(1)),-DWINDOWS_TEST_VM="$(WINDOWS_TEST_VM)") >/dev/null
+	cmake --preset $(1) $(call quote,-DLAUNCHER_ICON:FILEPATH=$(ICON)) \
+		$(if $(filter win%,$(1)),$(call quote,-DWINDOWS_TEST_VM:PATH=$(WINDOWS_TEST_VM))) >/dev/null
 	cmake --build --preset $(1) -j $(JOBS)
 endef
 $(foreach f,$(FLAVOURS),$(eval $(call flavour,$(f))))

@@ -110,13 +110,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bridge_rate: cannot start %s\n", argv[2]);
         return 1;
     }
+    // A fresh prefix takes many seconds over its first window; a stand-in
+    // that ends has nothing more to publish.
     HWND window = nullptr;
-    for (int i = 0; i < 500 && window == nullptr; ++i) {
-        Sleep(10);
+    bool ended = false;
+    for (int i = 0; i < 12000 && window == nullptr && !ended; ++i) {
+        ended = WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0;
         window = publishedWindow();
     }
     if (window == nullptr) {
-        std::fprintf(stderr, "bridge_rate: the stand-in published no window\n");
+        DWORD status = 0;
+        GetExitCodeProcess(process.hProcess, &status);
+        if (ended)
+            std::fprintf(stderr, "bridge_rate: the stand-in ended with status %lu and published no window\n",
+                         static_cast<unsigned long>(status));
+        else
+            std::fprintf(stderr, "bridge_rate: the stand-in published no window within 120 s\n");
         TerminateProcess(process.hProcess, 1);
         return 1;
     }

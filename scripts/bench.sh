@@ -53,6 +53,43 @@ classes=$nb/classes
 # One row of the table: what, figure, reference, ratio, target, met.
 rows=()
 row() { rows+=("$(printf '%s\t%s\t%s\t%s\t%s\t%s' "$@")"); }
+
+# Runs one measuring program, its standard output in $result. $reason keeps
+# the first line of what it wrote (standard error first), for rows that then
+# get no figure from it.
+measure() {
+    local errors=$root/build/bench.err status=0
+    result=$("$@" 2>"$errors") || status=$?
+    result=${result//$'\r'/}
+    cat "$errors" >>"$log"
+    reason=$(tr -d '\r' <"$errors" | sed -n '/[^[:space:]]/{p;q}')
+    [ -n "$reason" ] || reason=$(sed -n '/[^[:space:]]/{p;q}' <<<"$result")
+    [ -n "$reason" ] || reason="$(basename "$1") ended with status $status and wrote nothing"
+    rm -f "$errors"
+}
+# Are all of these positive numbers?
+figures() {
+    local v
+    for v in "$@"; do
+        [[ $v =~ ^[0-9]*[.]?[0-9]+([eE][-+]?[0-9]+)?$ ]] || return 1
+        awk -v v="$v" 'BEGIN { exit !(v > 0) }' || return 1
+    done
+}
+# A row whose measurement ran but gave no figure: never a goal met.
+unmeasured_row() { row "$1" "not measured: $reason" - - "$2" no; }
+# A row comparing figure with reference, FIGURE and REFERENCE as shown,
+# A / B the ratio; TARGET "<= X" or -.
+#   ratio_row WHAT FIGURE REFERENCE A B TARGET
+ratio_row() {
+    local r met=-
+    if ! figures "$4" "$5"; then
+        unmeasured_row "$1" "$6"
+        return
+    fi
+    r=$(ratio "$4" "$5")
+    [ "$6" = - ] || met=$(le "$r" "${6#<= }")
+    row "$1" "$2" "$3" "$r" "$6" "$met"
+}
 # Is a <= b (or a >= b) in floating point?
 le() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }' && echo yes || echo no; }
 ge() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }' && echo yes || echo no; }
@@ -73,42 +110,37 @@ launch_folder() {
 compare_rows() {
     local result=$1 what=$2 subject=$3 reference=$4 wall_target=$5 cpu=$6 peak_target=$7
     local a b
+    [ "$wall_target" = - ] || wall_target="<= $wall_target"
     a=$(field "$result" "$subject" 2); b=$(field "$result" "$reference" 2)
-    if [ "$wall_target" = - ]; then
-        row "$what: wall, $subject / $reference" "$a ms" "$b ms" "$(ratio "$a" "$b")" - -
-    else
-        row "$what: wall, $subject / $reference" "$a ms" "$b ms" "$(ratio "$a" "$b")" "<= $wall_target" \
-            "$(le "$(ratio "$a" "$b")" "$wall_target")"
-    fi
+    ratio_row "$what: wall, $subject / $reference" "$a ms" "$b ms" "$a" "$b" "$wall_target"
     if [ "$cpu" = cpu ]; then
         a=$(field "$result" "$subject" 3); b=$(field "$result" "$reference" 3)
-        row "$what: CPU, $subject / $reference" "$a ms" "$b ms" "$(ratio "$a" "$b")" - -
+        ratio_row "$what: CPU, $subject / $reference" "$a ms" "$b ms" "$a" "$b" -
     fi
     if [ "$peak_target" != none ]; then
+        [ "$peak_target" = - ] || peak_target="<= $peak_target"
         a=$(field "$result" "$subject" 4); b=$(field "$result" "$reference" 4)
-        if [ "$peak_target" = - ]; then
-            row "$what: peak RSS, $subject / $reference" "$a KiB" "$b KiB" "$(ratio "$a" "$b")" - -
-        else
-            row "$what: peak RSS, $subject / $reference" "$a KiB" "$b KiB" "$(ratio "$a" "$b")" \
-                "<= $peak_target" "$(le "$(ratio "$a" "$b")" "$peak_target")"
-        fi
+        ratio_row "$what: peak RSS, $subject / $reference" "$a KiB" "$b KiB" "$a" "$b" "$peak_target"
     fi
 }
 
 # 1. Launch with the real VM.
 step "launch with the real VM, $rounds rounds"
-launch_folder "$nb/launch-jvm" $native/launcher/conlauncher '\n' "$libjvm" "$classes" BenchMain
-result=$("$nb/run_pairs" "$rounds" "$warmup" \
+# The class path relative to the launcher's folder, which it starts in: the
+# option text splits at blanks, and the checkout's folder may hold some.
+launch_folder "$nb/launch-jvm" $native/launcher/conlauncher '\n' "$libjvm" ../classes BenchMain
+measure "$nb/run_pairs" "$rounds" "$warmup" \
     conlauncher "$nb/launch-jvm/conlauncher" :: \
     java "$jdk/bin/java" -cp "$classes" BenchMain :: \
-    floor "$nb/jvm_floor" "$libjvm" BenchMain "-Djava.class.path=$classes")
+    floor "$nb/jvm_floor" "$libjvm" BenchMain "-Djava.class.path=$classes"
 compare_rows "$result" "launch, real VM" conlauncher floor 1.01 cpu -
 compare_rows "$result" "launch, real VM" conlauncher java 1.00 cpu 1.00
 
 # 2. The hot routines.
 step "configuration scan and option split"
-csv=$("$nb/hot_routines" --benchmark_format=csv --benchmark_repetitions=10 --benchmark_min_time=0.05 \
-    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true 2>>"$log")
+measure "$nb/hot_routines" --benchmark_format=csv --benchmark_repetitions=10 --benchmark_min_time=0.05 \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+csv=$result
 # Median CPU time in nanoseconds of one benchmark.
 cpu_ns() {
     awk -F, -v n="\"BM_$1_median\"" '$1 == n {
@@ -118,111 +150,142 @@ cpu_ns() {
 }
 gbps() { awk -v b="$1" -v t="$2" 'BEGIN { printf "%.2f", b / t }'; }
 scan=$(cpu_ns loadJvmArguments); read_ns=$(cpu_ns readConfigFile); search=$(cpu_ns fillLaunchSettings)
-row "loadJvmArguments, 40960 B, keys at the end" "$(gbps 40960 "$scan") GB/s" \
-    "fopen+fread+fclose $(gbps 40960 "$read_ns") GB/s" "$(ratio "$scan" "$read_ns")" ">= 1 GB/s" \
-    "$(ge "$(gbps 40960 "$scan")" 1)"
-row "  of it the three key searches, in memory" "$(gbps 40960 "$search") GB/s" - - - -
+what="loadJvmArguments, 40960 B, keys at the end"
+if figures "$scan" "$read_ns"; then
+    row "$what" "$(gbps 40960 "$scan") GB/s" \
+        "fopen+fread+fclose $(gbps 40960 "$read_ns") GB/s" "$(ratio "$scan" "$read_ns")" ">= 1 GB/s" \
+        "$(ge "$(gbps 40960 "$scan")" 1)"
+else
+    unmeasured_row "$what" ">= 1 GB/s"
+fi
+what="  of it the three key searches, in memory"
+if figures "$search"; then
+    row "$what" "$(gbps 40960 "$search") GB/s" - - - -
+else
+    unmeasured_row "$what" -
+fi
 reset=$(cpu_ns optionTextReset); both=$(cpu_ns resetAndBuildVmOptions)
 split=$(awk -v a="$both" -v b="$reset" 'BEGIN { print a - b }')
-row "buildVmOptions, 4095 B, 128 words (reset subtracted)" "$(gbps 4095000 "$split") MB/s" \
-    "4 KiB reset $(printf '%.0f' "$reset") ns" "$(ratio "$split" "$reset")" ">= 500 MB/s" \
-    "$(ge "$(gbps 4095000 "$split")" 500)"
+what="buildVmOptions, 4095 B, 128 words (reset subtracted)"
+if figures "$reset" "$both" "$split"; then
+    row "$what" "$(gbps 4095000 "$split") MB/s" \
+        "4 KiB reset $(printf '%.0f' "$reset") ns" "$(ratio "$split" "$reset")" ">= 500 MB/s" \
+        "$(ge "$(gbps 4095000 "$split")" 500)"
+else
+    unmeasured_row "$what" ">= 500 MB/s"
+fi
 
 # 3. The launcher's own cost with the stand-in VM, Linux then Wine.
 step "stand-in VM on Linux, $rounds rounds"
 standin=$root/$native/tests/standin/standin_vm.so
 launch_folder "$nb/launch-standin" $native/launcher/conlauncher '\n' "$standin" app.jar org.example.Main
-result=$("$nb/run_pairs" "$rounds" "$warmup" \
+measure "$nb/run_pairs" "$rounds" "$warmup" \
     conlauncher "$nb/launch-standin/conlauncher" :: \
-    floor "$nb/jvm_floor" "$standin" org/example/Main -Djava.class.path=app.jar)
+    floor "$nb/jvm_floor" "$standin" org/example/Main -Djava.class.path=app.jar
 compare_rows "$result" "stand-in VM, Linux" conlauncher floor 1.10 cpu -
 
-# Windows paths of files on the Linux side, as Wine's drive Z: shows them.
-winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+# Windows paths of files on the Linux side: the prefix's drive C: or else
+# drive Z:, which shows the whole Linux tree.
+winpath() {
+    local path=$1
+    case $path in
+        "${WINEPREFIX:-/-}/drive_c/"*) path=C:${path#"$WINEPREFIX/drive_c"} ;;
+        *) path=Z:$path ;;
+    esac
+    printf '%s' "$path" | tr / '\\'
+}
 
 # The Windows launcher with a real VM under Wine, against the floor built for
 # the same Windows: one folder as a user ships it, both programs started in
 # it with the same VM library, options and class. Needs WINDOWS_TEST_VM.
-#   real_vm_wine_rows TREE WIDTH LOADER
-# TREE: a Windows bench tree holding launcher/conlauncher.exe and
-# bench/{jvm_floor,run_pairs}.exe; WIDTH: the VM of WINDOWS_TEST_VM to use
-# (win32, win64); LOADER: the Wine loader for that width.
+#   real_vm_wine_rows WORK WIDTH LOADER
+# WORK: the Windows work folder holding conlauncher.exe, jvm_floor.exe and
+# run_pairs.exe; WIDTH: the VM of WINDOWS_TEST_VM to use (win32, win64);
+# LOADER: the Wine loader for that width.
 real_vm_wine_rows() {
-    local tree=$1 subfolder=$2 loader=$3
+    local work=$1 subfolder=$2 loader=$3
     local what="launch, real VM ($subfolder), Wine" vm=${WINDOWS_TEST_VM:-}/$subfolder/jvm.dll
     if [ -z "${WINDOWS_TEST_VM:-}" ] || [ ! -f "$vm" ]; then
         row "$what: wall, conlauncher / floor" "not measured: give WINDOWS_TEST_VM=DIR" - - "<= 1.02" -
         return
     fi
     step "real VM ($subfolder) under Wine, $rounds rounds"
-    local folder=$tree/bench/launch-realvm
+    local folder=$work/launch-realvm
     rm -rf "$folder"
     mkdir -p "$folder/jre/bin"
     cp "$vm" "$folder/jre/bin/jvm.dll"
     chmod u+w "$folder/jre/bin/jvm.dll"
-    cp "$tree/launcher/conlauncher.exe" "$folder/"
+    cp "$work/conlauncher.exe" "$folder/"
     "$jdk/bin/javac" --release 8 -d "$folder/classes" bench/BenchMain.java
     local options="-Davian.bootstrap=jvm.dll -Djava.class.path=classes"
     printf 'java_jvmpath=jre\\bin\\jvm.dll\r\njava_options=%s\r\njava_mainclass=BenchMain\r\n' \
         "$options" >"$folder/conlauncher.properties"
     # Started in the folder, so that the floor resolves the same relative paths.
     # shellcheck disable=SC2086
-    result=$(cd "$folder" && "$loader" "$tree/bench/run_pairs.exe" "$rounds" "$warmup" \
+    measure in_folder "$folder" "$loader" "$work/run_pairs.exe" "$rounds" "$warmup" \
         conlauncher "$(winpath "$folder/conlauncher.exe")" :: \
-        floor "$(winpath "$tree/bench/jvm_floor.exe")" 'jre\bin\jvm.dll' BenchMain \
-        $options | tr -d '\r')
+        floor "$(winpath "$work/jvm_floor.exe")" 'jre\bin\jvm.dll' BenchMain $options
     compare_rows "$result" "$what" conlauncher floor 1.02 cpu none
 }
+
+in_folder() { (cd "$1" && shift && "$@"); }
 
 # The Windows rows of one width: stand-in launch, real VM, sizes and imports,
 # bridge.
 windows_rows() {
-    local width=$1 bits tree wb objdump dll result r
+    local width=$1 bits tree wb objdump dll result
     case $width in win32) bits=32 objdump=i686-w64-mingw32-objdump ;;
                    win64) bits=64 objdump=x86_64-w64-mingw32-objdump ;; esac
     tree=$root/build/bench-$width
-    wb=$tree/bench
     (
     export LAUNCHER_WINE_ARCH=$width
     # shellcheck source=wine-env.sh
     . scripts/wine-env.sh
     bash scripts/wine-rig.sh start
     wine=$LAUNCHER_WINE
+    # The programs run from the prefix's drive C:, where Windows reads plain
+    # names whatever the checkout's folder is called.
+    wb=$WINEPREFIX/drive_c/bench
+    rm -rf "$wb"
+    mkdir -p "$wb"
+    cp "$tree/launcher/conlauncher.exe" "$tree/bench/run_pairs.exe" "$tree/bench/jvm_floor.exe" "$wb/"
 
     step "stand-in VM under $bits-bit Wine, $rounds rounds"
     mkdir -p "$wb/launch-standin"
     cp "$tree/tests/standin/standin_vm.dll" "$wb/launch-standin/"
     dll=$(winpath "$wb/launch-standin/standin_vm.dll")
-    launch_folder "$wb/launch-standin" "$tree/launcher/conlauncher.exe" '\r\n' "$dll" app.jar org.example.Main
-    result=$("$wine" "$wb/run_pairs.exe" "$rounds" "$warmup" \
+    launch_folder "$wb/launch-standin" "$wb/conlauncher.exe" '\r\n' "$dll" app.jar org.example.Main
+    measure "$wine" "$wb/run_pairs.exe" "$rounds" "$warmup" \
         conlauncher "$(winpath "$wb/launch-standin/conlauncher.exe")" :: \
-        floor "$(winpath "$wb/jvm_floor.exe")" "$dll" org/example/Main -Djava.class.path=app.jar |
-        tr -d '\r')
+        floor "$(winpath "$wb/jvm_floor.exe")" "$dll" org/example/Main -Djava.class.path=app.jar
     compare_rows "$result" "stand-in VM, Wine $bits-bit" conlauncher floor 1.10 cpu none
 
-    real_vm_wine_rows "$tree" "$width" "$wine"
+    real_vm_wine_rows "$wb" "$width" "$wine"
 
     step "$bits-bit Windows deliverables"
     size_rows "$objdump" "$tree/launcher/guilauncher.exe" 52
     size_rows "$objdump" "$tree/launcher/conlauncher.exe" 52
     size_rows "$objdump" "$tree/bridge/pageloom2_win32.dll" 48
 
-    if [ -x "$wb/bridge_rate.exe" ] && [ -x "$tree/tests/bridge/bridge_dictionary_standin.exe" ]; then
+    if [ -x "$tree/bench/bridge_rate.exe" ] && [ -x "$tree/tests/bridge/bridge_dictionary_standin.exe" ]; then
         step "bridge under $bits-bit Wine"
-        result=$(SORVIK_STANDIN_LOG=$(winpath "$wb/standin.log") "$wine" "$wb/bridge_rate.exe" \
-            "$(winpath "$tree/bridge/pageloom2_win32.dll")" \
-            "$(winpath "$tree/tests/bridge/bridge_dictionary_standin.exe")" \
-            "$(winpath "$wb/jvm_floor.exe")" "$rounds" 100 2>>"$log" | tr -d '\r')
+        cp "$tree/bench/bridge_rate.exe" "$tree/bridge/pageloom2_win32.dll" \
+            "$tree/tests/bridge/bridge_dictionary_standin.exe" "$wb/"
+        SORVIK_STANDIN_LOG=$(winpath "$wb/standin.log") measure "$wine" "$wb/bridge_rate.exe" \
+            "$(winpath "$wb/pageloom2_win32.dll")" "$(winpath "$wb/bridge_dictionary_standin.exe")" \
+            "$(winpath "$wb/jvm_floor.exe")" "$rounds" 100
         rm -f "$wb/standin.log"
         qps() { awk -v l="$1" '$1 == l { print $3 }' <<<"$result"; }
         secs() { awk -v l="$1" '$1 == l { print $2 }' <<<"$result"; }
-        r=$(ratio "$(secs message-bridge)" "$(secs message-handoff)")
-        row "bridge message channel, Wine $bits-bit: bridge / the calls every query makes" \
-            "$(qps message-bridge) q/s" "$(qps message-handoff) q/s" "$r" "<= 1.25" "$(le "$r" 1.25)"
-        row "  the calls every query makes / bare SendMessageA" "$(qps message-handoff) q/s" \
-            "$(qps message-bare) q/s" "$(ratio "$(secs message-handoff)" "$(secs message-bare)")" - -
-        row "bridge start channel, Wine $bits-bit: bridge / bare WinExec" "$(qps start-bridge) q/s" \
-            "$(qps start-bare) q/s" "$(ratio "$(secs start-bridge)" "$(secs start-bare)")" - -
+        ratio_row "bridge message channel, Wine $bits-bit: bridge / the calls every query makes" \
+            "$(qps message-bridge) q/s" "$(qps message-handoff) q/s" \
+            "$(secs message-bridge)" "$(secs message-handoff)" "<= 1.25"
+        ratio_row "  the calls every query makes / bare SendMessageA" \
+            "$(qps message-handoff) q/s" "$(qps message-bare) q/s" \
+            "$(secs message-handoff)" "$(secs message-bare)" -
+        ratio_row "bridge start channel, Wine $bits-bit: bridge / bare WinExec" \
+            "$(qps start-bridge) q/s" "$(qps start-bare) q/s" \
+            "$(secs start-bridge)" "$(secs start-bare)" -
     else
         row "bridge message channel, Wine $bits-bit" "not measured" - - "<= 1.25" -
     fi
@@ -265,3 +328,9 @@ echo
 } | column -t -s $'\t'
 echo
 echo "median of $rounds interleaved rounds after $warmup warm-up rounds; JDK $jdk; $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+# A figure that should be there and is not fails the run, once the table is out.
+missing=$(printf '%s\n' "${rows[@]}" | awk -F'\t' '($2 ~ /^not measured: / || $2 == "not built") && $6 == "no"' | wc -l)
+if [ "$missing" -gt 0 ]; then
+    echo "bench: $missing row(s) without their figure (log: $log)" >&2
+    exit 1
+fi

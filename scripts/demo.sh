@@ -79,10 +79,17 @@ if ! { cmake --preset win32 -DWINDOWS_TEST_VM="$WINDOWS_TEST_VM" &&
     exit 1
 fi
 
-# The folder as a user ships it, and the dictionary program in one of its own.
-win=$root/build/demo/windows
+# shellcheck source=wine-env.sh
+. scripts/wine-env.sh
+bash scripts/wine-rig.sh start
+
+# The folder as a user ships it, and the dictionary program in one of its own,
+# on the prefix's drive C: where Windows programs read plain names whatever
+# the checkout's folder is called.
+win=$WINEPREFIX/drive_c/demo
 app=$win/Lexicon
 dictionary=$win/Sorvik
+rm -rf "$win"
 mkdir -p "$app/jre/bin" "$app/classes" "$dictionary"
 "$jdk/bin/javac" --release 8 -d "$app/classes" demo/src/org/example/demo/WindowsDemoApp.java \
     demo/src/org/tessal/pageloom2/ui/impl/actions/QuerySorvikAction.java
@@ -92,9 +99,6 @@ cp "$vm_library" "$app/jre/bin/jvm.dll"
 cp build/win32/tests/bridge/bridge_dictionary_standin.exe "$dictionary/sorvik.exe"
 chmod u+w "$app/jre/bin/jvm.dll"
 
-# shellcheck source=wine-env.sh
-. scripts/wine-env.sh
-bash scripts/wine-rig.sh start
 dictionary_exe=$(winepath -w "$dictionary/sorvik.exe" 2>/dev/null)
 printf 'java_jvmpath=jre\\bin\\jvm.dll\r\njava_options=-Davian.bootstrap=jvm.dll -Djava.class.path=classes -Ddemo.dictionary=%s\r\njava_mainclass=org.example.demo.WindowsDemoApp\r\n' \
     "$dictionary_exe" >"$app/lexicon.properties"
@@ -108,12 +112,13 @@ export SORVIK_STANDIN_LOG
 SORVIK_STANDIN_LOG=$(winepath -w "$dictionary/received.log" 2>/dev/null)
 wine "$dictionary/sorvik.exe" </dev/null >/dev/null 2>&1 &
 dictionary_pid=$!
-for _ in $(seq 100); do [ -s "$dictionary/received.log" ] && break; sleep 0.1; done
+# A fresh prefix takes a while over its first window.
+for _ in $(seq 600); do [ -s "$dictionary/received.log" ] && break; sleep 0.1; done
 echo "  $dictionary_exe"
 arguments=(-Ddemo.greeting=Hello-from-the-command-line -Ddemo.word=serendipity)
 echo
 echo "== Started under Wine, from $PWD:"
-echo "  wine build/demo/windows/Lexicon/lexicon.exe ${arguments[*]}"
+echo "  wine '$(winepath -w "$app/lexicon.exe" 2>/dev/null)' ${arguments[*]}"
 echo
 echo "== What the windowed launcher and the application print (a file: it has no console):"
 echo

@@ -155,7 +155,7 @@ void JNICALL fakeReleasePrimitiveArrayCritical(JNIEnv* env, jarray array, void* 
 QueryFunction bridgeQuery()
 {
     static QueryFunction query = [] {
-        HMODULE module = LoadLibraryA(buildTreePath(BRIDGE_DLL).c_str());
+        HMODULE module = LoadLibraryW(wideText(buildTreePath(BRIDGE_DLL)).c_str());
         if (module == nullptr)
             return QueryFunction(nullptr);
         return reinterpret_cast<QueryFunction>(
@@ -264,8 +264,9 @@ std::string describe(const std::string& bytes)
 // two widths understand each other's mapping.
 std::string dictionaryStandin()
 {
-    const char* other = std::getenv("BRIDGE_DICTIONARY_STANDIN");
-    return buildTreePath(other != nullptr && *other != '\0' ? other : STANDIN_EXE);
+    // Read wide: a checkout folder's name may hold letters the ANSI code page lacks.
+    const wchar_t* other = _wgetenv(L"BRIDGE_DICTIONARY_STANDIN");
+    return buildTreePath(other != nullptr && *other != L'\0' ? utf8Text(other) : STANDIN_EXE);
 }
 
 class BridgeQuery : public ::testing::Test {

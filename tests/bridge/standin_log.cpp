@@ -88,12 +88,12 @@ LogRecord runStandin(const std::string& logPath, const std::string& program,
                      const std::string& mode, const std::string& folder)
 {
     const std::size_t before = readStandinLog(logPath, "start").size();
-    std::string line = program + " /publish:" + mode;
-    STARTUPINFOA startup = {};
+    std::wstring line = wideText(program + " /publish:" + mode);
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &process)) {
+    if (!CreateProcessW(wideText(program).c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        wideText(folder).c_str(), &startup, &process)) {
         ADD_FAILURE() << "cannot start " << program;
         return {};
     }

@@ -94,9 +94,38 @@ ProgramRun launchCommandLine(const LaunchFolder& folder, Build build, const std:
 }
 #endif
 
-std::string standinVm() { return buildTreePath(STANDIN_VM); }
-std::string standinVmWithoutCreate() { return buildTreePath(STANDIN_VM_NO_CREATE); }
-std::string standinVmWithoutDefaults() { return buildTreePath(STANDIN_VM_NO_DEFAULTS); }
+namespace {
+
+// A stand-in of the build, copied once into the scratch tree: the launchers
+// take the configured path in the ANSI code page, which holds no name of an
+// arbitrary checkout folder, while the scratch tree's names are plain.
+std::string placedVm(const std::string& built)
+{
+    static const std::string folder = makeScratchFolder("standins");
+    const std::string path = joinPath(folder, built.substr(built.find_last_of("/\\") + 1));
+    copyFile(buildTreePath(built), path);
+    return path;
+}
+
+}  // namespace
+
+std::string standinVm()
+{
+    static const std::string path = placedVm(STANDIN_VM);
+    return path;
+}
+
+std::string standinVmWithoutCreate()
+{
+    static const std::string path = placedVm(STANDIN_VM_NO_CREATE);
+    return path;
+}
+
+std::string standinVmWithoutDefaults()
+{
+    static const std::string path = placedVm(STANDIN_VM_NO_DEFAULTS);
+    return path;
+}
 
 std::string libraryExtension()
 {

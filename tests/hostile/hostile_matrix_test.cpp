@@ -215,16 +215,15 @@ protected:
     }
 };
 
-const std::string vm = standinVm();
-
 std::string config(const std::string& options, const std::string& mainClass = "Main")
 {
-    return configuration(vm, options, mainClass);
+    return configuration(standinVm(), options, mainClass);
 }
 
 TEST_P(HostileMatrix, ConfigurationFiles)
 {
     const std::string entries = config("-Dhostile");
+    const std::string vm = standinVm();
     const std::string entriesTail = "java_jvmpath=" + vm + "\njava_options=-Dedge\njava_mainclass=";
     const std::string crlfEntries = "java_jvmpath=" + vm + "\r\njava_options=-Dcrlf\r\njava_mainclass=";
     const std::size_t mebibyte = 1 << 20;
@@ -472,7 +471,7 @@ TEST_P(HostileMatrix, JvmPathOf1023BytesNamingTheStandIn)
     std::string deep = deepFolder(folder.folder, folder.folder.size() + 1023 - library.size());
     std::string relative = joinPath(deep, library).substr(folder.folder.size() + 1);
     RemovedAtEnd removed{joinPath(folder.folder, relative.substr(0, relative.find_first_of("/\\")))};
-    copyLongFile(vm, joinPath(deep, library));
+    copyLongFile(standinVm(), joinPath(deep, library));
     ASSERT_EQ(relative.size(), 1023u);
     writeConfiguration(folder, configuration(relative, "-Dlong", "Main"));
     ProgramRun run = launch(folder, GetParam());

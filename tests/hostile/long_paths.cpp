@@ -7,25 +7,15 @@
 #ifdef _WIN32
 #include <windows.h>
 
-namespace {
-
-// The paths used here are ASCII, so widening byte by byte is exact.
-std::wstring wide(const std::string& path)
-{
-    return std::wstring(path.begin(), path.end());
-}
-
-}  // namespace
-
 void makeLongFolder(const std::string& path)
 {
-    if (!CreateDirectoryW(wide(path).c_str(), nullptr))
+    if (!CreateDirectoryW(wideText(path).c_str(), nullptr))
         throw std::runtime_error("cannot create " + path);
 }
 
 void writeLongFile(const std::string& path, const std::string& bytes)
 {
-    HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE file = CreateFileW(wideText(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot write " + path);
@@ -38,28 +28,28 @@ void writeLongFile(const std::string& path, const std::string& bytes)
 
 void copyLongFile(const std::string& from, const std::string& to)
 {
-    if (!CopyFileW(wide(from).c_str(), wide(to).c_str(), FALSE))
+    if (!CopyFileW(wideText(from).c_str(), wideText(to).c_str(), FALSE))
         throw std::runtime_error("cannot copy " + from + " to " + to);
 }
 
 void removeLongTree(const std::string& path)
 {
     WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW(wide(path + "\\*").c_str(), &entry);
+    HANDLE find = FindFirstFileW(wideText(path + "\\*").c_str(), &entry);
     if (find != INVALID_HANDLE_VALUE) {
         do {
             std::wstring name = entry.cFileName;
             if (name == L"." || name == L"..")
                 continue;
-            std::string child = path + "\\" + std::string(name.begin(), name.end());
+            std::string child = path + "\\" + utf8Text(name);
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 removeLongTree(child);
             else
-                DeleteFileW(wide(child).c_str());
+                DeleteFileW(wideText(child).c_str());
         } while (FindNextFileW(find, &entry));
         FindClose(find);
     }
-    RemoveDirectoryW(wide(path).c_str());
+    RemoveDirectoryW(wideText(path).c_str());
 }
 
 #else

@@ -4,19 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "shipped_folder.h"
+#include "test_support.h"
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    const char* vm = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--vm=", 5) == 0)
-            vm = argv[i] + 5;
+    // The path as given, whatever the folder's letters.
+    std::string vm;
+    for (const std::string& argument : utf8Arguments()) {
+        if (argument.compare(0, 5, "--vm=") == 0)
+            vm = argument.substr(5);
     }
-    if (vm == nullptr || *vm == '\0') {
+    if (vm.empty()) {
         std::printf("skipped: no real Windows VM configured; "
                     "give WINDOWS_TEST_VM=DIR (DIR/win32/jvm.dll, DIR/win64/jvm.dll)\n");
         return 77;

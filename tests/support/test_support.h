@@ -33,8 +33,18 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
                       const std::string& workingFolder);
 
 #ifdef _WIN32
+// Windows: text for the wide calls. The build's paths and the tests' own
+// text are UTF-8; bytes that are not UTF-8 are read as the ANSI calls would.
+std::wstring wideText(const std::string& text);
+// Windows: what a wide call returned, as UTF-8.
+std::string utf8Text(const std::wstring& text);
+// Windows: this program's arguments in UTF-8, read from the wide command
+// line (argv holds them in the ANSI code page, which may lose letters).
+std::vector<std::string> utf8Arguments();
+
 // Windows: runs program with exactly this command line (program name
-// included), as CreateProcessA receives it.
+// included), as CreateProcessA receives it (UTF-8 beyond ASCII through
+// CreateProcessW).
 ProgramRun runCommandLine(const std::string& program, const std::string& commandLine,
                           const std::string& workingFolder);
 #endif
