@@ -239,9 +239,10 @@ windows_rows() {
     tree=$root/build/bench-$width
     (
     export LAUNCHER_WINE_ARCH=$width
+    # The rig first: the environment then names the display a fresh rig made.
+    bash scripts/wine-rig.sh start
     # shellcheck source=wine-env.sh
     . scripts/wine-env.sh
-    bash scripts/wine-rig.sh start
     wine=$LAUNCHER_WINE
     # The programs run from the prefix's drive C:, where Windows reads plain
     # names whatever the checkout's folder is called.

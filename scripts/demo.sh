@@ -79,9 +79,10 @@ if ! { cmake --preset win32 -DWINDOWS_TEST_VM="$WINDOWS_TEST_VM" &&
     exit 1
 fi
 
+# The rig first: the environment then names the display a fresh rig made.
+bash scripts/wine-rig.sh start
 # shellcheck source=wine-env.sh
 . scripts/wine-env.sh
-bash scripts/wine-rig.sh start
 
 # The folder as a user ships it, and the dictionary program in one of its own,
 # on the prefix's drive C: where Windows programs read plain names whatever

@@ -4,7 +4,8 @@
 # LAUNCHER_WINE_ARCH=win64 runs it on the 64-bit rig.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+# The rig first: the environment then names the display a fresh rig made.
+"$here/wine-rig.sh" start
 # shellcheck source=wine-env.sh
 . "$here/wine-env.sh"
-"$here/wine-rig.sh" start
 exec "$LAUNCHER_WINE" "$@"
