@@ -1,7 +1,10 @@
 // Windows: the launcher and the VM library are PE images. The launcher
-// loads the VM with LoadLibraryA(java_jvmpath) and looks both invocation
-// functions up with GetProcAddress; the loader then needs every library of
-// the VM's import table, found by the search order of windows_search_order.
+// loads the VM with LoadLibraryA (a relative java_jvmpath with folders taken
+// against its own folder) and looks both invocation functions up with
+// GetProcAddress; the loader then needs every library of the VM's import
+// table, found by the search order of windows_search_order. When that
+// fails for a path with a folder, the launcher loads once more with the
+// runtime's folders searched, and so does this model.
 #include "image_check.h"
 
 #include <windows.h>
@@ -12,6 +15,7 @@
 #include "byte_source.h"
 #include "check_files.h"
 #include "elf_image.h"
+#include "library_path.h"
 #include "pe_image.h"
 #include "report.h"
 #include "windows_search_order.h"
@@ -27,6 +31,9 @@ std::uint16_t g_launcherMachine;
 bool g_launcherIs64;
 WindowsSearch g_search;
 char g_vmFolder[searchPathCapacity];
+char g_aboveVmFolder[searchPathCapacity];
+LibraryPathKind g_vmPathKind;
+bool g_runtimeSearch;  // modelling the second load
 char g_followed[maxFollowed][searchPathCapacity];
 int g_followedCount;
 
@@ -102,6 +109,9 @@ bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth)
 // does not search for the VM's imports.
 void reportIfBesideVm(const char* name, int depth)
 {
+    // A VM named with a folder gets a second load that looks there.
+    if (g_vmPathKind != LibraryPathKind::bareName)
+        return;
     char candidate[searchPathCapacity];
     std::size_t length = std::strlen(g_vmFolder);
     if (length + 1 + std::strlen(name) >= sizeof candidate ||
@@ -190,7 +200,11 @@ bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth)
     bool ok = true;
     for (int i = 0; i < imports.count; ++i) {
         char where[searchPathCapacity];
-        switch (searchLibrary(g_search, imports.names[i], where)) {
+        SearchResult found =
+            g_runtimeSearch
+                ? searchRuntimeFolders(g_search, g_vmFolder, g_aboveVmFolder, imports.names[i], where)
+                : searchLibrary(g_search, imports.names[i], where);
+        switch (found) {
         case SearchResult::apiSet:
             reportImport(depth, imports.names[i], "an API set, resolved by the loader");
             break;
@@ -212,8 +226,11 @@ bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth)
         }
         case SearchResult::missing:
             reportImport(depth, imports.names[i],
-                         "NOT FOUND in the launcher's folder, the system folders, "
-                         "the current directory or PATH");
+                         g_runtimeSearch
+                             ? "NOT FOUND in the VM's folder, the launcher's folder, "
+                               "the folder above the VM's or the system folder"
+                             : "NOT FOUND in the launcher's folder, the system folders, "
+                               "the current directory or PATH");
             reportIfBesideVm(imports.names[i], depth);
             ok = false;
             break;
@@ -224,7 +241,7 @@ bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth)
     return ok;
 }
 
-constexpr std::size_t libraryNameCapacity = 1024 + 4;
+constexpr std::size_t libraryNameCapacity = libraryPathCapacity + 4;
 
 // LoadLibraryA's file name: ".dll" added to a name whose last part has no
 // full stop, a final full stop dropped. True when it holds a path (a
@@ -315,9 +332,11 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
         reportFact("problem", "an empty name, which LoadLibraryA does not load");
         return false;
     }
+    static char resolved[libraryPathCapacity];
+    g_vmPathKind = resolveLibraryPath(configuredPath, launcherFolder, resolved);
     char name[libraryNameCapacity];
     char file[searchPathCapacity];
-    if (libraryFileName(configuredPath, name)) {
+    if (libraryFileName(resolved, name)) {
         // The ANSI loader takes no path of MAX_PATH bytes or more.
         DWORD length = std::strlen(name) < MAX_PATH
                            ? GetFullPathNameA(name, sizeof file, file, nullptr)
@@ -327,6 +346,8 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
             return false;
         }
         reportValue("file", file);
+        if (g_vmPathKind == LibraryPathKind::inLauncherFolder)
+            reportNote("(a relative path is taken in the launcher's folder only, never searched for)");
         PathKind kind = probePath(file);
         if (kind != PathKind::file) {
             reportFact("exists", kind == PathKind::folder ? "no: a folder" : "no");
@@ -358,6 +379,12 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
     char* lastSeparator = std::strrchr(g_vmFolder, '\\');
     if (lastSeparator != nullptr)
         *lastSeparator = '\0';
+    std::memcpy(g_aboveVmFolder, g_vmFolder, sizeof g_aboveVmFolder);
+    lastSeparator = std::strrchr(g_aboveVmFolder, '\\');
+    if (lastSeparator != nullptr)
+        *lastSeparator = '\0';
+    else
+        g_aboveVmFolder[0] = '\0';
     if (!g_search.systemFolderKnown)
         reportNote("(the system folder of a launcher of this width is out of this check's sight)");
 
@@ -386,6 +413,19 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
             reportNote("(a program, not a library)");
         reportNote("imports, each where the loader finds it, with any function missing there:");
         ok = checkImports(image.source, image.headers, 0);
+        if (!ok && g_vmPathKind != LibraryPathKind::bareName) {
+            if (runtimeFolderSearchAvailable()) {
+                reportNote("that load fails; the launcher loads the VM once more, searching "
+                           "the VM's folder, the launcher's, the folder above the VM's and "
+                           "the system folder:");
+                g_runtimeSearch = true;
+                g_followedCount = 0;
+                ok = checkImports(image.source, image.headers, 0);
+                g_runtimeSearch = false;
+            } else {
+                reportNote("that load fails, and this system lacks AddDllDirectory for a second one");
+            }
+        }
         if (!ok)
             reportNote("a library the loader cannot find stops the load");
         reportExport(image, "JNI_CreateJavaVM", ok);
