@@ -104,9 +104,13 @@ void reportLauncherPathForm()
     case AnsiPathForm::longForm:
         return;
     case AnsiPathForm::shortForm:
-        reportNote("the launcher names itself by its short form (the file above), which names "
-                   "the same file in characters the code page holds");
+        reportNote("the launcher names itself by its folders' short form (the file above), "
+                   "which names the same file in characters the code page holds");
         return;
+    case AnsiPathForm::fileNameLossy:
+        reportFact("short form", "not taken: the program's own name loses characters, and the "
+                                 "configuration file is named after it");
+        break;
     case AnsiPathForm::noShortForm:
         reportFact("short form", "none: the volume keeps no short names");
         break;
@@ -118,7 +122,7 @@ void reportLauncherPathForm()
         break;
     }
     reportNote("the launcher looks for its folder under the long form, which does not exist;");
-    reportNote("to do: rename the folder in characters of the code page, or turn short names on "
-               "for the volume (fsutil 8dot3name set) and copy the folder anew, or give the "
-               "launchers a manifest that sets the UTF-8 code page");
+    reportNote("to do: rename the folder (or the program) in characters of the code page, or "
+               "turn short names on for the volume (fsutil 8dot3name set) and copy the folder "
+               "anew, or give the launchers a manifest that sets the UTF-8 code page");
 }

@@ -12,7 +12,9 @@ constexpr std::size_t widePathCapacity = 32768;
 
 enum class AnsiPathForm {
     longForm,          // the path converts without loss: out is left as it was
-    shortForm,         // out holds the short form, which converts without loss
+    shortForm,         // out holds the folders' short form and the file's own
+                       // name, which convert without loss
+    fileNameLossy,     // the file's own name loses characters
     noShortForm,       // lossy, and the volume gives no short form
     shortFormLossy,    // lossy, and so is its short form
     shortFormTooLong,  // lossy, and its short form does not fit capacity - 1 bytes
@@ -24,5 +26,6 @@ enum class AnsiPathForm {
 bool ansiWithoutLoss(const wchar_t* wide, char* out, std::size_t capacity);
 
 // Decides which form names the file at wide (a full path) in ANSI bytes,
-// writing out only for shortForm.
+// writing out only for shortForm. The file name is never shortened: the
+// configuration file is named after it.
 AnsiPathForm chooseAnsiPath(const wchar_t* wide, char* out, std::size_t capacity);

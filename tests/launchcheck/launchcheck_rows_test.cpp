@@ -434,6 +434,16 @@ std::vector<Row> rows()
          "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Viewer", false, "", nullptr, "", true},
     };
     table.insert(table.end(), runtimeRows.begin(), runtimeRows.end());
+    // Names the code page holds keep their long form (bytes of code page 1252).
+    for (const char* name : {"Caf\xE9 Viewer", "B\xFCro"}) {
+        table.push_back({"folder_in_the_code_page", 0, {"status 0: "},
+                         [](const Folder& f) {
+                             f.place(STANDIN_VM, vmFile);
+                             f.configure(native(vmFile), standinOptions, "Hello");
+                             return "";
+                         },
+                         name, false, "", nullptr, "", false, {"long form: "}});
+    }
     table.push_back({"companion_lacks_a_function", 2,
                      {companion + ": ", "companionMark: NOT EXPORTED by that library"},
                      [](const Folder& f) {
