@@ -198,6 +198,19 @@ ProgramRun collectRun(PROCESS_INFORMATION& process, OutputPipes& pipes)
     return run;
 }
 
+// The standard handles of a child: the caller's input, the pipes' ends.
+template <class StartupInfo>
+StartupInfo startupWith(const OutputPipes& pipes)
+{
+    StartupInfo startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = pipes.writeOut;
+    startup.hStdError = pipes.writeErr;
+    return startup;
+}
+
 std::wstring wideFromUtf8(const std::string& text)
 {
     std::wstring wide(text.size() + 1, L'\0');
@@ -215,12 +228,7 @@ ProgramRun runCommandLine(const std::string& program, const std::string& command
                           const std::string& workingFolder)
 {
     OutputPipes pipes = makeOutputPipes();
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = pipes.writeOut;
-    startup.hStdError = pipes.writeErr;
+    STARTUPINFOA startup = startupWith<STARTUPINFOA>(pipes);
     PROCESS_INFORMATION process = {};
     std::string line = commandLine;
     if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr,
@@ -233,12 +241,7 @@ ProgramRun runCommandLineUtf8(const std::string& program, const std::string& com
                               const std::string& workingFolder)
 {
     OutputPipes pipes = makeOutputPipes();
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = pipes.writeOut;
-    startup.hStdError = pipes.writeErr;
+    STARTUPINFOW startup = startupWith<STARTUPINFOW>(pipes);
     PROCESS_INFORMATION process = {};
     std::wstring line = wideFromUtf8(commandLine);
     if (!CreateProcessW(wideFromUtf8(program).c_str(), &line[0], nullptr, nullptr, TRUE, 0,
