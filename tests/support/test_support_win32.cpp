@@ -41,10 +41,14 @@ void removeWideTree(const std::wstring& path)
             if (name == L"." || name == L"..")
                 continue;
             std::wstring child = path + L"\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 removeWideTree(child);
-            else
+            } else {
+                // A copy keeps a read-only source's attribute, which
+                // DeleteFile refuses: the folder would outlive the run.
+                SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
                 DeleteFileW(child.c_str());
+            }
         } while (FindNextFileW(find, &entry));
         FindClose(find);
     }
