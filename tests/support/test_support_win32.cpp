@@ -280,6 +280,12 @@ std::wstring wideFromUtf8(const std::string& text)
     return wide;
 }
 
+// Why the last call failed, for the message.
+std::string lastError()
+{
+    return " (error " + std::to_string(GetLastError()) + ")";
+}
+
 ProgramRun runWide(const std::wstring& program, std::wstring line, const std::wstring& folder,
                    const std::string& name)
 {
@@ -287,8 +293,10 @@ ProgramRun runWide(const std::wstring& program, std::wstring line, const std::ws
     STARTUPINFOW startup = startupWith<STARTUPINFOW>(pipes);
     PROCESS_INFORMATION process = {};
     if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr,
-                        folder.c_str(), &startup, &process))
-        throw std::runtime_error("CreateProcessW failed for " + name);
+                        folder.c_str(), &startup, &process)) {
+        const std::string error = lastError();
+        throw std::runtime_error("CreateProcessW failed for " + name + error);
+    }
     return collectRun(process, pipes);
 }
 
@@ -316,8 +324,10 @@ ProgramRun runCommandLine(const std::string& program, const std::string& command
     PROCESS_INFORMATION process = {};
     std::string line = commandLine;
     if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr,
-                        workingFolder.c_str(), &startup, &process))
-        throw std::runtime_error("CreateProcessA failed for " + program);
+                        workingFolder.c_str(), &startup, &process)) {
+        const std::string error = lastError();
+        throw std::runtime_error("CreateProcessA failed for " + program + error);
+    }
     return collectRun(process, pipes);
 }
 
