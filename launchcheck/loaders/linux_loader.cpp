@@ -258,10 +258,9 @@ void addToScope(ElfScope& scope, const char* path, bool& complete)
 }
 
 // The libraries the VM library's handle reaches, breadth first, as dlsym
-// searches them after the VM library itself. False when some could not be
-// listed (a limit of the check; a library that cannot be read stops the
-// load anyway).
-bool gatherScope(Walk& walk)
+// searches them after the VM library itself. Incomplete when the check's
+// limits left some out (a library that cannot be read stops the load anyway).
+void gatherScope(Walk& walk)
 {
     ElfScope& scope = walk.loader.scope;
     scope.count = 0;
@@ -290,13 +289,13 @@ bool gatherScope(Walk& walk)
                 addToScope(scope, where, complete);
         }
     }
-    return complete;
+    scope.gathered = true;
+    scope.complete = complete;
 }
 
 // dlsym on the VM library's handle finds a name in the VM library or in
 // any library it needs.
-void reportExport(Walk& walk, bool& scopeGathered, bool& scopeComplete, const char* name,
-                  bool& ok)
+void reportExport(Walk& walk, const char* name, bool& ok)
 {
     char label[64];
     std::snprintf(label, sizeof label, "exports %s", name);
@@ -311,11 +310,9 @@ void reportExport(Walk& walk, bool& scopeGathered, bool& scopeComplete, const ch
         ok = false;
         return;
     }
-    if (!scopeGathered) {
-        scopeComplete = gatherScope(walk);
-        scopeGathered = true;
-    }
     ElfScope& scope = walk.loader.scope;
+    if (!scope.gathered)
+        gatherScope(walk);
     for (int i = 0; i < scope.count; ++i) {
         OpenElf& library = scope.level.image;
         if (!openImage(scope.paths[i], library))
@@ -332,7 +329,7 @@ void reportExport(Walk& walk, bool& scopeGathered, bool& scopeComplete, const ch
             return;
         }
     }
-    if (!scopeComplete) {
+    if (!scope.complete) {
         reportFact(label, "unknown: not in the library nor in the libraries it needs that the "
                           "check could list");
         noteCheckLimit(walk.limits, "whether a library the VM library needs, beyond those this "
@@ -473,10 +470,9 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         ok = checkNeeded(walk, file, 0);
         if (!ok)
             reportNote("a library the loader cannot find stops the load");
-        bool scopeGathered = false;
-        bool scopeComplete = false;
-        reportExport(walk, scopeGathered, scopeComplete, "JNI_CreateJavaVM", ok);
-        reportExport(walk, scopeGathered, scopeComplete, "JNI_GetDefaultJavaVMInitArgs", ok);
+        loader.scope.gathered = false;
+        reportExport(walk, "JNI_CreateJavaVM", ok);
+        reportExport(walk, "JNI_GetDefaultJavaVMInitArgs", ok);
     }
     closeImage(image);
     return ok;

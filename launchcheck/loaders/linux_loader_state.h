@@ -35,6 +35,8 @@ struct ElfLevel {
 // library itself: what it needs, breadth first, each once.
 constexpr int maxScope = 64;
 struct ElfScope {
+    bool gathered;  // listed for this VM library
+    bool complete;  // nothing left out by the check's limits
     int count;
     char paths[maxScope][posixPathCapacity];
     ElfLevel level;  // the one being read

@@ -269,7 +269,8 @@ void recordLoadedModules(const LauncherImage& launcher, WindowsSearch& search)
             std::snprintf(file, sizeof file, "%s\\%s", search.systemFolder, name);
             inSystem = imageOfMachine(file, search.machine);
         }
-        if (inSystem || searchLibrary(search, name, file) == SearchResult::found)
+        SearchResult found = inSystem ? SearchResult::found : searchLibrary(search, name, file);
+        if (found == SearchResult::found || found == SearchResult::known)
             addLoadedModule(search, name, file);
     }
 }
@@ -341,13 +342,6 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
     reportValue("configured", configuredPath);
     prepareSearch(launcherFolder, launcher.machine, launcher.is64, loader.search);
     recordLoadedModules(launcher, loader.search);
-    char known[96];
-    std::snprintf(known, sizeof known,
-                  loader.search.known.count > 0
-                      ? "%d, each taken from the system folder, as the loader's documentation says"
-                      : "none listed by this system (as under Wine)",
-                  loader.search.known.count);
-    reportFact("known DLLs", known);
     startFollowing(loader.followed, true, '\\');
     if (configuredPath[0] == '\0') {
         reportFact("problem", "an empty name, which LoadLibraryA does not load");
@@ -432,6 +426,13 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         reportFact("width", text);
         if (!image.headers.dll)
             reportNote("(a program, not a library)");
+        char known[96];
+        std::snprintf(known, sizeof known,
+                      loader.search.known.count > 0
+                          ? "%d, each taken from the system folder, as the loader's documentation says"
+                          : "none listed by this system (as under Wine)",
+                      loader.search.known.count);
+        reportFact("known DLLs", known);
         reportNote("imports, each where the loader finds it, with any function missing there:");
         Walk walk = {loader, limits};
         ok = checkImports(walk, 0);

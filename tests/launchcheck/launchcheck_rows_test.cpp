@@ -373,6 +373,15 @@ std::vector<Row> rows()
          },
          "my.tools", true},
     };
+    // Libraries deeper than the check follows are the check's limit, not
+    // the loader's refusal.
+    std::vector<std::pair<std::string, std::string>> chain = {{STANDIN_VM_CHAIN, vmFile}};
+    for (int link = 1; link <= 4; ++link) {
+        std::string name = "chain_link_" + std::to_string(link) + ext;
+        chain.push_back({joinPath(CHAIN_LINKS, name), (ext == ".dll" ? "" : "jre/lib/") + name});
+    }
+    table.push_back(placedRow("chain_deeper_than_the_check", 0,
+                              "not followed: deeper than the check follows", chain));
 #ifdef _WIN32
     table.push_back({"companion_lacks_a_function", 2,
                      {companion + ": ", "companionMark: NOT EXPORTED by that library"},
