@@ -425,6 +425,9 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         }
         reportFact("exists", "yes");
     } else {
+        if (launcher.dynamic.beyondCapacity)
+            noteCheckLimit(limits, "whether the loader finds the VM library through a run path "
+                                   "of the launcher longer than this check reads;");
         switch (searchLibrary(loader.search, nullptr, configuredPath, file)) {
         case PosixResult::found:
             reportValue("file", file);
