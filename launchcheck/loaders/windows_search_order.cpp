@@ -227,22 +227,44 @@ void prepareSearch(const char* launcherFolder, std::uint16_t machine, bool is64,
         readKnownDlls(HKEY_LOCAL_MACHINE, knownDllsKey, search.systemFolder, search.known);
 }
 
-SearchResult searchLibrary(const WindowsSearch& search, const char* name, char* where)
+namespace {
+
+// What the loader settles before it looks into any folder, for either
+// search: an API set, a module loaded already, a known DLL. True when that
+// settles it.
+bool settledBeforeFolders(const WindowsSearch& search, const char* name, char* where,
+                          SearchResult& result)
 {
     where[0] = '\0';
+    result = SearchResult::apiSet;
     if (isApiSet(name))
-        return SearchResult::apiSet;
+        return true;
     int loaded = findName(search.loaded.names, search.loaded.count, name);
     if (loaded >= 0) {
         std::memcpy(where, search.loaded.files[loaded], searchPathCapacity);
-        return SearchResult::loaded;
+        result = SearchResult::loaded;
+        return true;
     }
-    SearchResult result = SearchResult::missing;
+    result = SearchResult::missing;
     if (findName(search.known.names, search.known.count, name) >= 0 &&
         tryFolder(search, search.systemFolder, std::strlen(search.systemFolder), name, where,
-                  result))
-        return result == SearchResult::found ? SearchResult::known : result;
+                  result)) {
+        if (result == SearchResult::found)
+            result = SearchResult::known;
+        return true;
+    }
+    where[0] = '\0';
     result = SearchResult::missing;
+    return false;
+}
+
+}  // namespace
+
+SearchResult searchLibrary(const WindowsSearch& search, const char* name, char* where)
+{
+    SearchResult result;
+    if (settledBeforeFolders(search, name, where, result))
+        return result;
     // The current directory is the application folder by now, so it adds nothing new.
     const char* folders[] = {search.applicationFolder, search.systemFolder, search.system16Folder,
                              search.windowsFolder, search.applicationFolder};
@@ -265,4 +287,24 @@ SearchResult searchLibrary(const WindowsSearch& search, const char* name, char* 
         entry = end + 1;
     }
     return result;
+}
+
+SearchResult searchRuntimeFolders(const WindowsSearch& search, const char* vmFolder,
+                                  const char* aboveFolder, const char* name, char* where)
+{
+    SearchResult result;
+    if (settledBeforeFolders(search, name, where, result))
+        return result;
+    const char* folders[] = {vmFolder, search.applicationFolder, aboveFolder, search.systemFolder};
+    for (const char* folder : folders) {
+        if (tryFolder(search, folder, std::strlen(folder), name, where, result))
+            return result;
+    }
+    return result;
+}
+
+bool runtimeFolderSearchAvailable()
+{
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    return kernel != nullptr && GetProcAddress(kernel, "AddDllDirectory") != nullptr;
 }
