@@ -28,6 +28,7 @@ struct Row {
     std::vector<std::string> loaded;  // each loaded from <application>\loaded
     SearchResult result;
     Where where;
+    bool secondLoad = false;  // the launcher's second load, through its own folders
 };
 
 const Row rows[] = {
@@ -42,6 +43,11 @@ const Row rows[] = {
      SearchResult::unusable, Where::application},
     {"api-ms-win-core-synch-l1-2-0.dll", {}, {"api-ms-win-core-synch-l1-2-0.dll"},
      {"api-ms-win-core-synch-l1-2-0.dll"}, SearchResult::apiSet, Where::none},
+    // The second load searches other folders, after the same two rules.
+    {"psapi.dll", {"psapi.dll"}, {"psapi.dll"}, {}, SearchResult::known, Where::system, true},
+    {"msvcrt.dll", {"msvcrt.dll"}, {}, {"msvcrt.dll"}, SearchResult::loaded, Where::loadedFile,
+     true},
+    {"psapi.dll", {"psapi.dll"}, {}, {}, SearchResult::unusable, Where::application, true},
 };
 
 std::uint16_t ownMachine()
@@ -78,7 +84,11 @@ TEST(SearchOrder, FollowsTheDocumentedOrder)
             addLoadedModule(search, name.c_str(), joinPath(loadedFolder, name).c_str());
 
         char where[searchPathCapacity];
-        EXPECT_EQ(searchLibrary(search, row.name, where), row.result);
+        SearchResult result =
+            row.secondLoad ? searchRuntimeFolders(search, application.c_str(), application.c_str(),
+                                                  row.name, where)
+                           : searchLibrary(search, row.name, where);
+        EXPECT_EQ(result, row.result);
         std::string expected;
         switch (row.where) {
         case Where::application:
