@@ -6,8 +6,8 @@
 
 namespace {
 
-// The folders before PATH: the running program's own, the current one, the
-// system folder, the 16-bit system folder and the Windows folder.
+// Room for the folders searched before PATH: the running program's own, the
+// current one, the system folder, the 16-bit system folder, the Windows folder.
 constexpr DWORD kFixedFoldersCapacity = 2048;
 // An environment variable's largest value and its terminator.
 constexpr DWORD kPathVariableCapacity = 32767;
