@@ -20,6 +20,7 @@ struct OpenPe {
 struct LauncherImage {
     std::uint16_t machine;
     bool is64;
+    PeImports imports;  // loaded with it, before the VM library
 };
 
 // One library being read, at its depth below the VM library (0), and the
