@@ -439,7 +439,7 @@ public:
     {
         SetEnvironmentVariableA("PATH", path_.c_str());
         SetEnvironmentVariableA("NoDefaultCurrentDirectoryInExePath", nullptr);
-        SetCurrentDirectoryA(folder_.c_str());
+        SetCurrentDirectoryW(folder_.c_str());
     }
     void appendToPath(const std::vector<std::string>& folders) const
     {
@@ -456,13 +456,16 @@ private:
         const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
         return std::string(value, length < sizeof value ? length : 0);
     }
-    static std::string currentFolder()
+    // Wide: the test starts in its build folder, whose name the code page
+    // may lack.
+    static std::wstring currentFolder()
     {
-        char folder[MAX_PATH];
-        const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
-        return std::string(folder, length < sizeof folder ? length : 0);
+        wchar_t folder[MAX_PATH];
+        const DWORD length = GetCurrentDirectoryW(MAX_PATH, folder);
+        return std::wstring(folder, length < MAX_PATH ? length : 0);
     }
-    std::string path_, folder_;
+    std::string path_;
+    std::wstring folder_;
 };
 
 TEST_F(BridgeQuery, TheWindowIsTrustedWhenItsProgramIsTheFileTheStartLineWouldRun)
