@@ -12,6 +12,7 @@
 #include "byte_source.h"
 #include "check_files.h"
 #include "elf_image.h"
+#include "launcher_manifest.h"
 #include "pe_image.h"
 #include "report.h"
 #include "windows_search_order.h"
@@ -298,6 +299,7 @@ bool checkLauncherFile(const char* path)
         reportFact("subsystem", subsystem == peSubsystemGui   ? "windowed (GUI): no console"
                                 : subsystem == peSubsystemCui ? "console (CUI)"
                                                               : other);
+        reportLauncherManifest(image.source, image.headers);
         g_launcherMachine = image.headers.machine;
         g_launcherIs64 = image.headers.plus;
     }

@@ -7,11 +7,13 @@
 #   identity.sh build  ROW TREE SOURCE GENERATOR TOOLCHAIN BUILD_TYPE JDK_HOME
 #       builds both launchers and the bridge DLL without any value, keeps
 #       them, and builds them again with the row's values
-#   identity.sh probe  ROW BUILD PROBE AGAIN WINE...
+#   identity.sh probe  ROW BUILD PROBE LAUNCHCHECK AGAIN WINE...
 #       reads each file of the build tree BUILD back with the Win32 probe
 #       under Wine (WINE... is the command that runs a program there): the
 #       version block must hold the row's values exactly, the manifest the
-#       row's file byte for byte. With AGAIN "again", the row's tree is then
+#       row's file byte for byte; and the launch check must tell the size of
+#       each launcher's manifest and the code page it chooses, or nothing
+#       for a launcher without one. With AGAIN "again", the row's tree is then
 #       built once more with every value empty, and its files must be those
 #       it was first built as, byte for byte
 #   identity.sh refuse TREE SOURCE GENERATOR TOOLCHAIN BUILD_TYPE JDK_HOME
@@ -27,7 +29,7 @@ variables=(PRODUCT_NAME PRODUCT_VERSION COMPANY_NAME FILE_DESCRIPTION COPYRIGHT 
 
 clear_values() {
     PRODUCT_NAME="" PRODUCT_VERSION="" COMPANY_NAME="" FILE_DESCRIPTION="" COPYRIGHT="" MANIFEST=""
-    numbers=""
+    numbers="" code_page=""
 }
 
 # The rows: each sets some of the variables (MANIFEST the project's
@@ -43,13 +45,16 @@ row_values() {
             FILE_DESCRIPTION='Lexicon: "Wörter" \ 100% %PATH% $HOME \x41 \n'
             COPYRIGHT='© 2026 日本語 𝄞 {x}; <a> #1'
             MANIFEST=$tree/utf8.manifest
+            code_page=utf8
             numbers=2.5.0.0 ;;
         named)
             PRODUCT_NAME='Lexicon'
             PRODUCT_VERSION='65535.0.65535.1'
             numbers=65535.0.65535.1 ;;
         manifest-only)
-            MANIFEST=$source/launcher/resources/recommended.manifest ;;
+            # Its UTF-8 code page stands inside a comment.
+            MANIFEST=$source/launcher/resources/recommended.manifest
+            code_page=system ;;
         default) ;;
         *) fail "no row $1" ;;
     esac
@@ -107,9 +112,30 @@ if [ "$mode" = build ]; then
     exit 0
 fi
 
+# The launch check's lines on the launcher's manifest.
+check_launcher() {
+    local file=$1
+    shift
+    local expected=""
+    if [ -n "$MANIFEST" ]; then
+        expected="  manifest: $(wc -c <"$MANIFEST") bytes
+  code page: "
+        case $code_page in
+            utf8) expected+="UTF-8, as its manifest chooses: on Windows 10 version 1903 and later every ANSI call of the launcher is UTF-8, its own path whole whatever letters it holds" ;;
+            system) expected+="the system's ANSI code page (the manifest chooses none)" ;;
+        esac
+    fi
+    local report
+    # Its lines end in CR LF, as the C runtime's text mode writes them.
+    report=$("$@" "$launchcheck" "Z:${file//\//\\}" | tr -d '\r' || true)
+    local found
+    found=$(grep -E '^  (manifest|code page): ' <<<"$report" || true)
+    [ "$found" = "$expected" ] || { echo "$report"; fail "$row: the check tells another manifest of $file"; }
+}
+
 if [ "$mode" = probe ]; then
-    row=$1 build=$2 probe=$3 again=$4
-    shift 4
+    row=$1 build=$2 probe=$3 launchcheck=$4 again=$5
+    shift 5
     tree=$(dirname "$build")
     copy=$(mktemp)
     trap 'rm -f "$copy"' EXIT
@@ -161,6 +187,7 @@ ProductVersion: [$version]
         if [ -n "$manifest" ]; then
             cmp "$manifest" "$copy" || fail "$row: $name holds another manifest"
         fi
+        [ "$name" = pageloom2_win32.dll ] || check_launcher "$build/$file" "$@"
         echo "ok: $row: $name"
     done
     [ "$again" = again ] || exit 0
