@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "check_state.h"
 #include "config_check.h"
 #include "file_locations.h"
 #include "image_check.h"
@@ -19,15 +20,13 @@
 
 namespace {
 
-char g_programPath[4096];
-char g_workingDirectory[pathBufferCapacity];
-
-void reportUnknowns()
+void reportUnknowns(const CheckLimits& limits)
 {
     reportHeading("Not known before the VM runs");
     reportNote("whether the VM accepts every option (it ends the launch with status 3 if not);");
     reportNote("whether the main class and its static main(String[]) exist (status 4 if not);");
     reportLoaderLimits();
+    reportCheckLimits(limits);
     reportNote("the launcher's own command-line arguments: the check assumes none.");
 }
 
@@ -35,38 +34,40 @@ void reportUnknowns()
 
 int main(int argc, char** argv)
 {
+    static CheckState state;
     if (argc != 2 || argv[1][0] == '\0') {
         std::printf("usage: launchcheck PATH-OF-LAUNCHER\n");
         return reportNoPrediction("no launcher given");
     }
-    if (!programPath(argv[1], g_programPath, sizeof g_programPath)) {
+    if (!programPath(argv[1], state.programPath, sizeof state.programPath)) {
         reportHeading("Launcher");
         reportValue("file", argv[1]);
         reportFact("problem", unopenedReason(argv[1]));
         return reportNoPrediction("no launcher at this path");
     }
-    if (!checkLauncherFile(g_programPath))
+    if (!checkLauncherFile(state.programPath, state.launcher))
         return reportNoPrediction("no launcher program at this path");
 
     // The launcher learns its own path through a buffer of 511 bytes.
     char modulePath[modulePathCapacity] = {};
-    std::size_t length = strnlen(g_programPath, sizeof modulePath - 1);
-    std::memcpy(modulePath, g_programPath, length);
-    if (g_programPath[length] != '\0')
+    std::size_t length = strnlen(state.programPath, sizeof modulePath - 1);
+    std::memcpy(modulePath, state.programPath, length);
+    if (state.programPath[length] != '\0')
         reportNote("(the path is longer than the 511 bytes the launcher takes: it is cut)");
-    deriveWorkingDirectory(modulePath, g_workingDirectory);
-    reportValue("working directory", g_workingDirectory);
+    deriveWorkingDirectory(modulePath, state.workingDirectory);
+    reportValue("working directory", state.workingDirectory);
     deriveConfigPath(modulePath, g_pathBuffer);
     reportValue("configuration path", g_pathBuffer);
 
-    ConfigFacts config;
-    int status = checkConfiguration(config);
+    const ConfigFacts& config = state.config;
+    int status = checkConfiguration(state.config);
 
     // Relative library paths resolve from here, as in the launcher.
-    changeDirectory(g_workingDirectory);
+    changeDirectory(state.workingDirectory);
     bool libraryLoads = false;
     if (config.jvmPathKnown) {
-        libraryLoads = checkVmLibrary(config.jvmPath, g_workingDirectory);
+        libraryLoads = checkVmLibrary(state.launcher, config.jvmPath, state.workingDirectory,
+                                      state.loader, state.limits);
         if (status != launchOk)
             reportNote("(the launcher stops at its configuration and never loads it)");
     } else {
@@ -78,7 +79,7 @@ int main(int argc, char** argv)
     if (status == launchOk && config.optionWords > maxVmOptions)
         status = launchNoJvm;
 
-    reportUnknowns();
+    reportUnknowns(state.limits);
     switch (status) {
     case launchNoArguments:
         return reportStatus(status, msg::cannotLoadArguments, g_pathBuffer);

@@ -11,20 +11,18 @@ namespace {
 // Manifests are a few KiB; one this size is read no further.
 constexpr std::size_t manifestCapacity = 65536;
 char g_manifest[manifestCapacity];
-bool g_utf8;
 
 }  // namespace
 
-void reportLauncherManifest(const ByteSource& source, const PeHeaders& headers)
+bool reportLauncherManifest(const ByteSource& source, const PeHeaders& headers)
 {
-    g_utf8 = false;
     PeResourceData data;
     switch (findPeResource(source, headers, peResourceManifest, peManifestOfProgram, data)) {
     case PeResourceFind::missing:
-        return;
+        return false;
     case PeResourceFind::unreadable:
         reportFact("manifest", "unreadable: its resource entries point outside the file");
-        return;
+        return false;
     case PeResourceFind::found:
         break;
     }
@@ -34,21 +32,20 @@ void reportLauncherManifest(const ByteSource& source, const PeHeaders& headers)
                       static_cast<unsigned long>(data.size),
                       static_cast<unsigned long>(manifestCapacity));
         reportFact("manifest", size);
-        return;
+        return false;
     }
     if (!source.read(source, data.offset, g_manifest, data.size)) {
         reportFact("manifest", "unreadable: the file ends inside it");
-        return;
+        return false;
     }
     std::snprintf(size, sizeof size, "%lu bytes", static_cast<unsigned long>(data.size));
     reportFact("manifest", size);
     switch (manifestCodePage(g_manifest, data.size)) {
     case ManifestCodePage::utf8:
-        g_utf8 = true;
         reportFact("code page", "UTF-8, as its manifest chooses: on Windows 10 version 1903 and "
                                 "later every ANSI call of the launcher is UTF-8, its own path "
                                 "whole whatever letters it holds");
-        break;
+        return true;
     case ManifestCodePage::system:
         reportFact("code page", "the system's ANSI code page (the manifest chooses none)");
         break;
@@ -56,9 +53,5 @@ void reportLauncherManifest(const ByteSource& source, const PeHeaders& headers)
         reportFact("code page", "the one its manifest's activeCodePage names, not UTF-8");
         break;
     }
-}
-
-bool launcherCodePageUtf8()
-{
-    return g_utf8;
+    return false;
 }

@@ -10,7 +10,5 @@
 
 // Reports the manifest of the launcher image, when it has one: its size and
 // the code page it chooses. Nothing is reported for a launcher without one.
-void reportLauncherManifest(const ByteSource& source, const PeHeaders& headers);
-
-// Whether the launcher last reported chooses the UTF-8 code page.
-bool launcherCodePageUtf8();
+// True when it chooses UTF-8.
+bool reportLauncherManifest(const ByteSource& source, const PeHeaders& headers);
