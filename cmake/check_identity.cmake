@@ -16,6 +16,8 @@
 # -DIDENTITY_CACHE=FILE, it then writes them into FILE, an initial cache for
 # cmake -C, exactly: CMake's -D would strip a value's trailing blanks.
 
+include(${CMAKE_CURRENT_LIST_DIR}/check_input_file.cmake)
+
 # Longer texts help nobody in a Properties dialog, and the version block as
 # a whole must stay below 64 KiB.
 set(identity_text_capacity 1023)
@@ -147,17 +149,9 @@ endfunction()
 function(check_manifest_file path fault)
     set(${fault} "" PARENT_SCOPE)
     set(prefix "MANIFEST file ${path} is not a usable manifest")
-    if(IS_DIRECTORY "${path}")
-        set(${fault} "${prefix}: it is a folder" PARENT_SCOPE)
-        return()
-    endif()
-    if(NOT EXISTS "${path}")
-        set(${fault} "${prefix}: no such file" PARENT_SCOPE)
-        return()
-    endif()
-    file(SIZE "${path}" size)
-    if(size EQUAL 0)
-        set(${fault} "${prefix}: the file is empty" PARENT_SCOPE)
+    check_input_file("${path}" input_fault)
+    if(input_fault)
+        set(${fault} "${prefix}: ${input_fault}" PARENT_SCOPE)
         return()
     endif()
     find_program(XMLLINT_PROGRAM xmllint)
