@@ -39,14 +39,20 @@ int main(int argc, char** argv)
         std::printf("usage: launchcheck PATH-OF-LAUNCHER\n");
         return reportNoPrediction("no launcher given");
     }
-    if (!programPath(argv[1], state.programPath, sizeof state.programPath)) {
+    if (!launcherPath(argv[1], state.programPath, sizeof state.programPath)) {
         reportHeading("Launcher");
         reportValue("file", argv[1]);
         reportFact("problem", unopenedReason(argv[1]));
         return reportNoPrediction("no launcher at this path");
     }
-    if (!checkLauncherFile(state.programPath, state.launcher))
+    if (!launcherNamesItself()) {
+        // No name opens its file; what the launcher then does is seen below.
+        reportHeading("Launcher");
+        reportValue("file", state.programPath);
+    } else if (!checkLauncherFile(state.programPath, state.launcher)) {
         return reportNoPrediction("no launcher program at this path");
+    }
+    reportLauncherPathForm();
 
     // The launcher learns its own path through a buffer of 511 bytes.
     char modulePath[modulePathCapacity] = {};

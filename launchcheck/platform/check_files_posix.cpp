@@ -28,3 +28,18 @@ bool programPath(const char* given, char* out, std::size_t capacity)
     std::memcpy(out, resolved, length + 1);
     return true;
 }
+
+bool launcherPath(const char* given, char* out, std::size_t capacity)
+{
+    return programPath(given, out, capacity);
+}
+
+bool launcherNamesItself()
+{
+    // Linux paths are bytes: every path names its file.
+    return true;
+}
+
+void reportLauncherPathForm()
+{
+}
