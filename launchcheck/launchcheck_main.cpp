@@ -49,6 +49,12 @@ int main(int argc, char** argv)
         // No name opens its file; what the launcher then does is seen below.
         reportHeading("Launcher");
         reportValue("file", state.programPath);
+    } else if (!launcherFolderReadable()) {
+        // The launcher names itself in UTF-8; the check's own calls cannot follow.
+        reportHeading("Launcher");
+        reportValue("file", state.programPath);
+        reportLauncherPathForm();
+        return reportNoPrediction("this check cannot name the launcher's folder in its code page");
     } else if (!checkLauncherFile(state.programPath, state.launcher)) {
         return reportNoPrediction("no launcher program at this path");
     }

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "manifest_code_page.h"
-#include "pe_resources.h"
 #include "report.h"
 
 namespace {
@@ -14,38 +12,50 @@ char g_manifest[manifestCapacity];
 
 }  // namespace
 
-bool reportLauncherManifest(const ByteSource& source, const PeHeaders& headers)
+LauncherManifest readLauncherManifest(const ByteSource& source, const PeHeaders& headers)
 {
+    LauncherManifest manifest = {};
+    manifest.codePage = ManifestCodePage::system;
     PeResourceData data;
-    switch (findPeResource(source, headers, peResourceManifest, peManifestOfProgram, data)) {
-    case PeResourceFind::missing:
-        return false;
-    case PeResourceFind::unreadable:
+    manifest.find = findPeResource(source, headers, peResourceManifest, peManifestOfProgram, data);
+    if (manifest.find != PeResourceFind::found)
+        return manifest;
+    manifest.size = data.size;
+    manifest.tooLarge = data.size > manifestCapacity;
+    manifest.cut = !manifest.tooLarge && !source.read(source, data.offset, g_manifest, data.size);
+    if (!manifest.tooLarge && !manifest.cut)
+        manifest.codePage = manifestCodePage(g_manifest, data.size);
+    return manifest;
+}
+
+void reportLauncherManifest(const LauncherManifest& manifest)
+{
+    if (manifest.find == PeResourceFind::missing)
+        return;
+    if (manifest.find == PeResourceFind::unreadable) {
         reportFact("manifest", "unreadable: its resource entries point outside the file");
-        return false;
-    case PeResourceFind::found:
-        break;
+        return;
+    }
+    if (manifest.cut) {
+        reportFact("manifest", "unreadable: the file ends inside it");
+        return;
     }
     char size[80];
-    if (data.size > manifestCapacity) {
+    std::snprintf(size, sizeof size, "%lu bytes", static_cast<unsigned long>(manifest.size));
+    if (manifest.tooLarge) {
         std::snprintf(size, sizeof size, "%lu bytes, more than the %lu the check reads",
-                      static_cast<unsigned long>(data.size),
+                      static_cast<unsigned long>(manifest.size),
                       static_cast<unsigned long>(manifestCapacity));
         reportFact("manifest", size);
-        return false;
+        return;
     }
-    if (!source.read(source, data.offset, g_manifest, data.size)) {
-        reportFact("manifest", "unreadable: the file ends inside it");
-        return false;
-    }
-    std::snprintf(size, sizeof size, "%lu bytes", static_cast<unsigned long>(data.size));
     reportFact("manifest", size);
-    switch (manifestCodePage(g_manifest, data.size)) {
+    switch (manifest.codePage) {
     case ManifestCodePage::utf8:
         reportFact("code page", "UTF-8, as its manifest chooses: on Windows 10 version 1903 and "
                                 "later every ANSI call of the launcher is UTF-8, its own path "
                                 "whole whatever letters it holds");
-        return true;
+        break;
     case ManifestCodePage::system:
         reportFact("code page", "the system's ANSI code page (the manifest chooses none)");
         break;
@@ -53,5 +63,17 @@ bool reportLauncherManifest(const ByteSource& source, const PeHeaders& headers)
         reportFact("code page", "the one its manifest's activeCodePage names, not UTF-8");
         break;
     }
-    return false;
+}
+
+bool launcherFileChoosesUtf8(const wchar_t* path)
+{
+    std::FILE* file = _wfopen(path, L"rb");
+    if (file == nullptr)
+        return false;
+    ByteSource source;
+    static PeHeaders headers;
+    bool utf8 = fileSource(file, source) && readPeHeaders(source, headers) == PeRead::ok &&
+                readLauncherManifest(source, headers).codePage == ManifestCodePage::utf8;
+    std::fclose(file);
+    return utf8;
 }

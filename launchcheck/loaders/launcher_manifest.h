@@ -5,10 +5,30 @@
 // never lossy, whatever letters the folder's name holds.
 #pragma once
 
-#include "byte_source.h"
-#include "pe_image.h"
+#include <cstdint>
 
-// Reports the manifest of the launcher image, when it has one: its size and
-// the code page it chooses. Nothing is reported for a launcher without one.
-// True when it chooses UTF-8.
-bool reportLauncherManifest(const ByteSource& source, const PeHeaders& headers);
+#include "byte_source.h"
+#include "manifest_code_page.h"
+#include "pe_image.h"
+#include "pe_resources.h"
+
+struct LauncherManifest {
+    PeResourceFind find;
+    std::uint32_t size;
+    bool tooLarge;  // more than the check reads: its code page is not known
+    bool cut;       // the file ends inside it
+    ManifestCodePage codePage;
+};
+
+// Reads the launcher image's manifest, when it has one, and the code page
+// it chooses (the system's when it has none or cannot be read).
+LauncherManifest readLauncherManifest(const ByteSource& source, const PeHeaders& headers);
+
+// Its size and code page, in the launcher's part of the report; nothing
+// for a launcher without one.
+void reportLauncherManifest(const LauncherManifest& manifest);
+
+// Whether the program at path (a full wide path, so that a name outside
+// the check's own code page opens) chooses the UTF-8 code page. False when
+// it cannot be read.
+bool launcherFileChoosesUtf8(const wchar_t* path);

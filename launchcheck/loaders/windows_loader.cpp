@@ -278,7 +278,9 @@ bool checkLauncherFile(const char* path, LauncherImage& launcher)
         reportFact("subsystem", subsystem == peSubsystemGui   ? "windowed (GUI): no console"
                                 : subsystem == peSubsystemCui ? "console (CUI)"
                                                               : other);
-        launcher.codePageUtf8 = reportLauncherManifest(image.source, image.headers);
+        const LauncherManifest manifest = readLauncherManifest(image.source, image.headers);
+        reportLauncherManifest(manifest);
+        launcher.codePageUtf8 = manifest.codePage == ManifestCodePage::utf8;
         launcher.machine = image.headers.machine;
         launcher.is64 = image.headers.plus;
     }

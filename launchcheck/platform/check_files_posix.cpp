@@ -40,6 +40,11 @@ bool launcherNamesItself()
     return true;
 }
 
+bool launcherFolderReadable()
+{
+    return true;
+}
+
 void reportLauncherPathForm()
 {
 }

@@ -4,6 +4,8 @@
 // directory, names the configuration file and the VM library, and is printed
 // in full on the launcher's first line.
 //
+// The launch check, run on each, must foresee the launcher's status.
+//
 // This program's own manifest chooses UTF-8 too, so that the test's ANSI
 // file calls and the expected lines are UTF-8 as well.
 //
@@ -34,6 +36,23 @@ struct Row {
     const char* program;   // its name in the shipped folder
     bool namesFolder;      // whether its first line names the folder in full
 };
+
+// A report line's value as the launch check prints it: bytes outside
+// printable ASCII as \xNN.
+std::string escaped(const std::string& bytes)
+{
+    std::string text;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7f) {
+            text += static_cast<char>(c);
+            continue;
+        }
+        char code[8];
+        std::snprintf(code, sizeof code, "\\x%02X", c);
+        text += code;
+    }
+    return text;
+}
 
 std::string firstLine(const std::string& output, std::string* rest)
 {
@@ -76,6 +95,16 @@ TEST(IdentityCodePage, LauncherWithUtf8ManifestStartsTheVmFromAFolderOutsideTheC
                   "java_mainclass=org.example.shipped.Report\r\n");
 
         const ProgramRun run = runCommandLine(program, "\"" + program + "\"", elsewhere);
+        const std::string check = buildTreePath(LAUNCHCHECK);
+        const ProgramRun prediction =
+            runCommandLine(check, "\"" + check + "\" \"" + program + "\"", elsewhere);
+
+        // The launch check foresees the launcher's status, and names the form
+        // the launcher takes for itself when its manifest makes it UTF-8.
+        EXPECT_EQ(prediction.status, run.status) << prediction.output;
+        const std::string ownForm = "  the launcher's own form: " + escaped(program) + "\r\n";
+        EXPECT_EQ(prediction.output.find(ownForm) != std::string::npos, row.namesFolder)
+            << prediction.output;
 
         std::string rest;
         const std::string line = firstLine(run.output, &rest);

@@ -87,7 +87,7 @@ files=(launcher/guilauncher.exe launcher/conlauncher.exe bridge/pageloom2_win32.
 build_row() {
     export SOURCE_DATE_EPOCH=1767225600
     configure || { cat "$tree/configure.log"; fail "$row: configuring failed"; }
-    cmake --build "$tree/build" --target guilauncher conlauncher pageloom2_win32 -j 4 \
+    cmake --build "$tree/build" --target guilauncher conlauncher pageloom2_win32 -j 2 \
         >"$tree/build.log" 2>&1 || { cat "$tree/build.log"; fail "$row: building failed"; }
 }
 
