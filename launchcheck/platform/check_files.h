@@ -26,6 +26,11 @@ bool launcherPath(const char* given, char* out, std::size_t capacity);
 // whose manifest chooses UTF-8 always names itself.
 bool launcherNamesItself();
 
+// The launcher's full path in its own bytes when they are not the ones the
+// check reads its files by (a manifest's UTF-8 code page and a path beyond
+// ASCII); null otherwise.
+const char* launcherOwnForm();
+
 // Whether the check itself can name the launcher's folder in its own ANSI
 // code page (the long form or the short one), and so read what lies there.
 bool launcherFolderReadable();

@@ -45,6 +45,11 @@ bool launcherFolderReadable()
     return true;
 }
 
+const char* launcherOwnForm()
+{
+    return nullptr;
+}
+
 void reportLauncherPathForm()
 {
 }

@@ -105,16 +105,25 @@ bool launcherNamesItself()
     return g_utf8 || launcherFolderReadable();
 }
 
+const char* launcherOwnForm()
+{
+    if (!g_utf8)
+        return nullptr;
+    // Only a path beyond ASCII reads differently in UTF-8.
+    for (const wchar_t* c = g_widePath; *c != L'\0'; ++c) {
+        if (*c >= 0x80)
+            return g_utf8Form;
+    }
+    return nullptr;
+}
+
 namespace {
 
 // The launcher's UTF-8 form, where it differs from the ANSI one the check
-// reads its files by: only a path beyond ASCII does.
+// reads its files by.
 void reportUtf8Form()
 {
-    bool ascii = true;
-    for (const wchar_t* c = g_widePath; *c != L'\0'; ++c)
-        ascii = ascii && *c < 0x80;
-    if (ascii)
+    if (launcherOwnForm() == nullptr)
         return;
     reportValue("the launcher's own form", g_utf8Form);
     char note[256];

@@ -34,6 +34,7 @@ struct Row {
     const char* what;
     std::string launcher;  // build-tree path of the launcher to ship
     const char* program;   // its name in the shipped folder
+    bool configured;       // whether viewer.properties lies beside it
     bool namesFolder;      // whether its first line names the folder in full
 };
 
@@ -54,6 +55,15 @@ std::string escaped(const std::string& bytes)
     return text;
 }
 
+// The last line of an output, its CR LF kept.
+std::string lastLine(const std::string& output)
+{
+    // The line end before the final one, if there is one.
+    const std::size_t before =
+        output.size() > 2 ? output.rfind("\r\n", output.size() - 3) : std::string::npos;
+    return before == std::string::npos ? output : output.substr(before + 2);
+}
+
 std::string firstLine(const std::string& output, std::string* rest)
 {
     const std::size_t end = output.find("\r\n");
@@ -69,11 +79,13 @@ TEST(IdentityCodePage, LauncherWithUtf8ManifestStartsTheVmFromAFolderOutsideTheC
 {
     ASSERT_EQ(GetACP(), 65001u) << "this test program's manifest should make its code page UTF-8";
     const Row rows[] = {
-        {"console, UTF-8 manifest", g_launchers + "/conlauncher.exe", "viewer_c.exe", true},
-        {"windowed, UTF-8 manifest", g_launchers + "/guilauncher.exe", "viewer.exe", true},
+        {"console, UTF-8 manifest", g_launchers + "/conlauncher.exe", "viewer_c.exe", true, true},
+        {"windowed, UTF-8 manifest", g_launchers + "/guilauncher.exe", "viewer.exe", true, true},
+        {"console, UTF-8 manifest, no configuration", g_launchers + "/conlauncher.exe",
+         "viewer_c.exe", false, true},
         // The same start without the manifest: the ANSI code page cannot
         // hold the name, so the launcher never sees it whole.
-        {"console, default build", CONLAUNCHER, "viewer_c.exe", false},
+        {"console, default build", CONLAUNCHER, "viewer_c.exe", true, false},
     };
     const std::string elsewhere = makeScratchFolder("elsewhere");
     int made = 0;
@@ -89,19 +101,27 @@ TEST(IdentityCodePage, LauncherWithUtf8ManifestStartsTheVmFromAFolderOutsideTheC
         copyFile(buildTreePath(g_vm), vm);
         // A read-only source's attribute would keep the folder from being removed.
         SetFileAttributesA(vm.c_str(), FILE_ATTRIBUTE_NORMAL);
-        writeFile(joinPath(folder, "viewer.properties"),
-                  "java_jvmpath=jre\\bin\\jvm.dll\r\n"
-                  "java_options=-Davian.bootstrap=jvm.dll -Djava.class.path=app.jar\r\n"
-                  "java_mainclass=org.example.shipped.Report\r\n");
+        const std::string configuration = joinPath(folder, "viewer.properties");
+        if (row.configured)
+            writeFile(configuration,
+                      "java_jvmpath=jre\\bin\\jvm.dll\r\n"
+                      "java_options=-Davian.bootstrap=jvm.dll -Djava.class.path=app.jar\r\n"
+                      "java_mainclass=org.example.shipped.Report\r\n");
 
         const ProgramRun run = runCommandLine(program, "\"" + program + "\"", elsewhere);
         const std::string check = buildTreePath(LAUNCHCHECK);
         const ProgramRun prediction =
             runCommandLine(check, "\"" + check + "\" \"" + program + "\"", elsewhere);
 
-        // The launch check foresees the launcher's status, and names the form
-        // the launcher takes for itself when its manifest makes it UTF-8.
+        // The launch check foresees the launcher's status and quotes its last
+        // line, and names the form the launcher takes for itself when its
+        // manifest makes it UTF-8.
         EXPECT_EQ(prediction.status, run.status) << prediction.output;
+        if (run.status != 0) {
+            EXPECT_EQ(lastLine(prediction.output),
+                      "status " + std::to_string(run.status) + ", the launcher prints: " +
+                          lastLine(run.output));
+        }
         const std::string ownForm = "  the launcher's own form: " + escaped(program) + "\r\n";
         EXPECT_EQ(prediction.output.find(ownForm) != std::string::npos, row.namesFolder)
             << prediction.output;
@@ -114,9 +134,14 @@ TEST(IdentityCodePage, LauncherWithUtf8ManifestStartsTheVmFromAFolderOutsideTheC
             continue;
         }
         EXPECT_EQ(line, expected);
+        EXPECT_EQ(run.errorOutput, "");
+        if (!row.configured) {
+            EXPECT_EQ(rest, "Can not load jvm arguments from " + configuration + "\r\n");
+            EXPECT_EQ(run.status, 1);
+            continue;
+        }
         EXPECT_EQ(rest, "[report written]");
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.errorOutput, "");
         // The application ran in that folder: its report landed there.
         const std::string report = readFile(joinPath(folder, "report.txt"));
         EXPECT_EQ(report.substr(0, 20), "main argument: null\n") << report;
