@@ -75,8 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 PeThunk thunk = readPeThunk(source, headers, imports.lookups[i], index, entry);
                 if (thunk == PeThunk::end || thunk == PeThunk::unreadable)
                     break;
-                if (thunk == PeThunk::byName) {
-                    FUZZ_CHECK(strnlen(entry.name, peNameCapacity) < peNameCapacity);
+                if (thunk == PeThunk::nameTooLong) {
+                    FUZZ_CHECK(entry.name[0] == '\0');
+                } else if (thunk == PeThunk::byName) {
+                    FUZZ_CHECK(strnlen(entry.name, sizeof entry.name) < sizeof entry.name);
                     FUZZ_CHECK(inInput(data, size, entry.name));
                     if (findPeExport(source, headers, entry.name, entry.hint) == PeExport::found)
                         FUZZ_CHECK(inInput(data, size, entry.name));
