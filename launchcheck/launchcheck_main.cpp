@@ -30,6 +30,16 @@ void reportUnknowns(const CheckLimits& limits)
     reportNote("the launcher's own command-line arguments: the check assumes none.");
 }
 
+// The launcher learns its own path through a buffer of 511 bytes. True when
+// path is longer and so cut.
+bool takeModulePath(const char* path, char (&module)[modulePathCapacity])
+{
+    std::size_t length = strnlen(path, sizeof module - 1);
+    std::memcpy(module, path, length);
+    module[length] = '\0';
+    return path[length] != '\0';
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -49,21 +59,32 @@ int main(int argc, char** argv)
         // No name opens its file; what the launcher then does is seen below.
         reportHeading("Launcher");
         reportValue("file", state.programPath);
+    } else if (!launcherFolderReadable()) {
+        // The launcher names itself in UTF-8; the check's own calls cannot follow.
+        reportHeading("Launcher");
+        reportValue("file", state.programPath);
+        reportLauncherPathForm();
+        return reportNoPrediction("this check cannot name the launcher's folder in its code page");
     } else if (!checkLauncherFile(state.programPath, state.launcher)) {
         return reportNoPrediction("no launcher program at this path");
     }
     reportLauncherPathForm();
 
-    // The launcher learns its own path through a buffer of 511 bytes.
     char modulePath[modulePathCapacity] = {};
-    std::size_t length = strnlen(state.programPath, sizeof modulePath - 1);
-    std::memcpy(modulePath, state.programPath, length);
-    if (state.programPath[length] != '\0')
+    if (takeModulePath(state.programPath, modulePath))
         reportNote("(the path is longer than the 511 bytes the launcher takes: it is cut)");
     deriveWorkingDirectory(modulePath, state.workingDirectory);
     reportValue("working directory", state.workingDirectory);
     deriveConfigPath(modulePath, g_pathBuffer);
     reportValue("configuration path", g_pathBuffer);
+    // The launcher's own line names the file in the launcher's own bytes.
+    const char* ownForm = launcherOwnForm();
+    if (ownForm != nullptr) {
+        takeModulePath(ownForm, modulePath);
+        deriveConfigPath(modulePath, state.ownConfigPath);
+    } else {
+        std::memcpy(state.ownConfigPath, g_pathBuffer, sizeof state.ownConfigPath);
+    }
 
     const ConfigFacts& config = state.config;
     int status = checkConfiguration(state.config);
@@ -88,7 +109,7 @@ int main(int argc, char** argv)
     reportUnknowns(state.limits);
     switch (status) {
     case launchNoArguments:
-        return reportStatus(status, msg::cannotLoadArguments, g_pathBuffer);
+        return reportStatus(status, msg::cannotLoadArguments, state.ownConfigPath);
     case launchNoLibrary:
         return reportStatus(status, msg::cannotLoadLibrary, config.jvmPath);
     case launchNoJvm:

@@ -87,6 +87,8 @@ PeRead readPeHeaders(const ByteSource& source, PeHeaders& headers)
         headers.exports = {le32(optional + directoryAt), le32(optional + directoryAt + 4)};
     if (directories > 1 && take >= directoryAt + 16)
         headers.imports = {le32(optional + directoryAt + 8), le32(optional + directoryAt + 12)};
+    if (directories > 2 && take >= directoryAt + 24)
+        headers.resources = {le32(optional + directoryAt + 16), le32(optional + directoryAt + 20)};
 
     std::uint64_t tableOffset = optionalOffset + optionalSize;
     for (int i = 0; i < sections; ++i) {

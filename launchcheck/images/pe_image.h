@@ -49,6 +49,7 @@ struct PeHeaders {
     std::uint32_t headersSize;
     PeDirectory exports;
     PeDirectory imports;
+    PeDirectory resources;
     int sectionCount;
     PeSection sections[peMaxSections];
 };

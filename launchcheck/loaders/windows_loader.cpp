@@ -16,6 +16,7 @@
 #include "check_files.h"
 #include "check_limits.h"
 #include "elf_image.h"
+#include "launcher_manifest.h"
 #include "pe_image.h"
 #include "report.h"
 #include "windows_loader_state.h"
@@ -338,6 +339,9 @@ bool checkLauncherFile(const char* path, LauncherImage& launcher)
         reportFact("subsystem", subsystem == peSubsystemGui   ? "windowed (GUI): no console"
                                 : subsystem == peSubsystemCui ? "console (CUI)"
                                                               : other);
+        const LauncherManifest manifest = readLauncherManifest(image.source, image.headers);
+        reportLauncherManifest(manifest);
+        launcher.codePageUtf8 = manifest.codePage == ManifestCodePage::utf8;
         launcher.machine = image.headers.machine;
         launcher.is64 = image.headers.plus;
         if (!readPeImports(image.source, image.headers, launcher.imports))

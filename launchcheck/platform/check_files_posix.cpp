@@ -40,6 +40,16 @@ bool launcherNamesItself()
     return true;
 }
 
+bool launcherFolderReadable()
+{
+    return true;
+}
+
+const char* launcherOwnForm()
+{
+    return nullptr;
+}
+
 void reportLauncherPathForm()
 {
 }
