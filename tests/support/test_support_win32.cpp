@@ -280,10 +280,18 @@ std::wstring wideFromUtf8(const std::string& text)
     return wide;
 }
 
-// Why the last call failed, for the message.
-std::string lastError()
+// Why the last start failed, for the message: the system's error code and
+// whatever the half-started program wrote to its standard error.
+std::string startFailure(OutputPipes& pipes)
 {
-    return " (error " + std::to_string(GetLastError()) + ")";
+    std::string text = " (error " + std::to_string(GetLastError()) + ")";
+    CloseHandle(pipes.writeOut);
+    CloseHandle(pipes.writeErr);
+    std::string written;
+    drain(pipes.readErr, written);
+    CloseHandle(pipes.readOut);
+    CloseHandle(pipes.readErr);
+    return written.empty() ? text : text + ": " + written;
 }
 
 ProgramRun runWide(const std::wstring& program, std::wstring line, const std::wstring& folder,
@@ -294,7 +302,7 @@ ProgramRun runWide(const std::wstring& program, std::wstring line, const std::ws
     PROCESS_INFORMATION process = {};
     if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr,
                         folder.c_str(), &startup, &process)) {
-        const std::string error = lastError();
+        const std::string error = startFailure(pipes);
         throw std::runtime_error("CreateProcessW failed for " + name + error);
     }
     return collectRun(process, pipes);
@@ -325,7 +333,7 @@ ProgramRun runCommandLine(const std::string& program, const std::string& command
     std::string line = commandLine;
     if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr,
                         workingFolder.c_str(), &startup, &process)) {
-        const std::string error = lastError();
+        const std::string error = startFailure(pipes);
         throw std::runtime_error("CreateProcessA failed for " + program + error);
     }
     return collectRun(process, pipes);
