@@ -1,16 +1,24 @@
 // launchcheck: says what a launcher would do when started from its folder,
-// and where it would stop, without starting a VM or changing a file. Every
-// rule of the launch comes from the launcher's own code (launcher_core);
-// this file only puts the parts in the launcher's order. The exit status is
-// the status predicted for the launcher.
+// and where it would stop, without changing a file. Every rule of the
+// launch comes from the launcher's own code (launcher_core); this file only
+// puts the parts in the launcher's order. The dry run then starts the VM in
+// a child process, as the launcher would, and stops before main. The exit
+// status is the status predicted for the launcher.
 #include <cstdio>
 #include <cstring>
 
+#include "arguments.h"
+#include "command_line.h"
+#include "command_tail.h"
 #include "config_check.h"
+#include "dry_run/dry_run.h"
+#include "dry_run/dry_run_child.h"
 #include "file_locations.h"
 #include "image_check.h"
 #include "launch_settings.h"
+#include "launcher_facts.h"
 #include "messages.h"
+#include "option_report.h"
 #include "platform/check_files.h"
 #include "platform/platform.h"
 #include "report.h"
@@ -21,38 +29,89 @@ namespace {
 
 char g_programPath[4096];
 char g_workingDirectory[pathBufferCapacity];
+char g_tail[LaunchSettings::optionsCapacity];
 
-void reportUnknowns()
+void reportUnknowns(bool dryRunDone)
 {
-    reportHeading("Not known before the VM runs");
-    reportNote("whether the VM accepts every option (it ends the launch with status 3 if not);");
-    reportNote("whether the main class and its static main(String[]) exist (status 4 if not);");
+    reportHeading(dryRunDone ? "Not known before the application runs"
+                             : "Not known before the VM runs");
+    if (!dryRunDone) {
+        reportNote("whether the VM accepts every option (it ends the launch with status 3 if not);");
+        reportNote("whether the main class and its static main(String[]) exist (status 4 if not);");
+    }
     reportLoaderLimits();
-    reportNote("the launcher's own command-line arguments: the check assumes none.");
+}
+
+// The launcher's own arguments join the option text as its build appends
+// them: the windowed build as one command-line tail.
+bool appendLauncherArguments(const CheckCommand& command, bool windowed)
+{
+    reportHeading("Launcher arguments");
+    char given[48];
+    std::snprintf(given, sizeof given, "given after --: %d", command.argumentCount - 1);
+    reportNote(given);
+    if (command.argumentCount <= 1)
+        return true;
+    if (!windowed)
+        return appendArguments(command.argumentCount, command.arguments) == stepOk;
+    reportNote("(the windowed launcher takes them as one command line)");
+    bool built = buildCommandTail(command.argumentCount, command.arguments, g_tail, sizeof g_tail);
+    return appendCommandLine(built ? g_tail : nullptr) == stepOk;
+}
+
+int reportStaticStatus(int status, const ConfigFacts& config, bool argumentsFit)
+{
+    switch (status) {
+    case launchNoArguments:
+        return reportStatusWhy(status,
+                               !argumentsFit ? "the arguments make the option text too long"
+                                             : config.problem[0] != '\0'
+                                                   ? config.problem
+                                                   : "the configuration cannot be read",
+                               msg::cannotLoadArguments, g_pathBuffer);
+    case launchNoLibrary:
+        return reportStatusWhy(status, "the VM library does not load", msg::cannotLoadLibrary,
+                               config.jvmPath);
+    case launchNoJvm:
+        return reportStatusWhy(status, "more than 128 option words", msg::cannotCreateJvm, "");
+    case launchNoMainClass:
+        return reportStatusWhy(status, "java_mainclass is no Java class name",
+                               msg::callMainFailed, "");
+    default:
+        return reportStatus(launchOk, "", "");
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || argv[1][0] == '\0') {
-        std::printf("usage: launchcheck PATH-OF-LAUNCHER\n");
+    CheckCommand command;
+    parseCheckCommand(argc, argv, command);
+    if (command.mode == CheckMode::help) {
+        printUsage();
+        return 0;
+    }
+    if (command.mode == CheckMode::usage) {
+        printUsage();
         return reportNoPrediction("no launcher given");
     }
-    if (!programPath(argv[1], g_programPath, sizeof g_programPath)) {
+    if (command.mode == CheckMode::child)
+        return runDryRunChild(command.launcher, command.windowed, command.argumentCount,
+                              command.arguments);
+    if (!programPath(command.launcher, g_programPath, sizeof g_programPath)) {
         reportHeading("Launcher");
-        reportValue("file", argv[1]);
-        reportFact("problem", unopenedReason(argv[1]));
+        reportValue("file", command.launcher);
+        reportFact("problem", unopenedReason(command.launcher));
         return reportNoPrediction("no launcher at this path");
     }
     if (!checkLauncherFile(g_programPath))
         return reportNoPrediction("no launcher program at this path");
+    LauncherBuild build;
+    readLauncherBuild(g_programPath, build);
 
-    // The launcher learns its own path through a buffer of 511 bytes.
     char modulePath[modulePathCapacity] = {};
-    std::size_t length = strnlen(g_programPath, sizeof modulePath - 1);
-    std::memcpy(modulePath, g_programPath, length);
-    if (g_programPath[length] != '\0')
+    if (!takeModulePath(g_programPath, modulePath))
         reportNote("(the path is longer than the 511 bytes the launcher takes: it is cut)");
     deriveWorkingDirectory(modulePath, g_workingDirectory);
     reportValue("working directory", g_workingDirectory);
@@ -73,20 +132,50 @@ int main(int argc, char** argv)
         reportHeading("VM library");
         reportNote("unknown: java_jvmpath was not read");
     }
+    bool argumentsFit = appendLauncherArguments(command, build.windowed);
+    if (!argumentsFit) {
+        reportNote("the arguments do not fit the 4095 bytes of option text: the launcher refuses");
+        if (status == launchOk)
+            status = launchNoArguments;
+    }
+    int words = config.optionWords;
+    if (status != launchNoArguments)
+        words = reportOptionReview(LaunchSettings::java_options);
     if (status == launchOk && !libraryLoads)
         status = launchNoLibrary;
-    if (status == launchOk && config.optionWords > maxVmOptions)
+    if (status == launchOk && words > maxVmOptions)
         status = launchNoJvm;
+    if (status == launchOk && !config.mainClassIsName)
+        status = launchNoMainClass;
 
-    reportUnknowns();
-    switch (status) {
-    case launchNoArguments:
-        return reportStatus(status, msg::cannotLoadArguments, g_pathBuffer);
-    case launchNoLibrary:
-        return reportStatus(status, msg::cannotLoadLibrary, config.jvmPath);
-    case launchNoJvm:
-        return reportStatus(status, msg::cannotCreateJvm, "");
-    default:
-        return reportStatus(launchOk, "", "");
+    int ownBits = static_cast<int>(sizeof(void*) * 8);
+    bool dryRunDone = false;
+    DryRunOutcome outcome = {};
+    if (status == launchOk && !command.dryRun) {
+        reportHeading("Dry run");
+        reportNote("off (--no-dry-run): the VM is not started");
+    } else if (status == launchOk && build.known && build.bits != ownBits) {
+        reportHeading("Dry run");
+        char other[160];
+        if (build.windows)
+            std::snprintf(other, sizeof other,
+                          "not run: this %d-bit check cannot start the VM of a %d-bit launcher; "
+                          "the %d-bit check can: dist/win%d/launchcheck.exe",
+                          ownBits, build.bits, build.bits, build.bits);
+        else
+            std::snprintf(other, sizeof other,
+                          "not run: this %d-bit check cannot start the VM of a %d-bit launcher, "
+                          "and no %d-bit Linux check is built",
+                          ownBits, build.bits, build.bits);
+        reportNote(other);
+    } else if (status == launchOk) {
+        runDryRun(g_programPath, build.windowed, command.argumentCount, command.arguments,
+                  outcome);
+        dryRunDone = outcome.end == DryRunEnd::answered;
     }
+    reportUnknowns(dryRunDone);
+    if (outcome.end == DryRunEnd::answered || outcome.end == DryRunEnd::unknown) {
+        return reportStatusWhy(outcome.status, outcome.why, outcome.message, outcome.value);
+    }
+    return reportStaticStatus(status, config, argumentsFit);
 }

@@ -28,3 +28,6 @@ inline const char* unopenedReason(const char* path)
     }
     return "the file cannot be read";
 }
+
+// The separator of class path entries on this platform: ';' or ':'.
+char classPathSeparator();

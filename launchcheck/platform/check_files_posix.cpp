@@ -28,3 +28,8 @@ bool programPath(const char* given, char* out, std::size_t capacity)
     std::memcpy(out, resolved, length + 1);
     return true;
 }
+
+char classPathSeparator()
+{
+    return ':';
+}

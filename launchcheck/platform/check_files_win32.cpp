@@ -22,3 +22,8 @@ bool programPath(const char* given, char* out, std::size_t capacity)
     }
     return true;
 }
+
+char classPathSeparator()
+{
+    return ';';
+}

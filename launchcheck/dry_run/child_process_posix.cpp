@@ -1,0 +1,119 @@
+// Linux: posix_spawn of /proc/self/exe with both output streams on one
+// pipe; poll keeps the time limit while the output is read.
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+constexpr int maxArguments = 4096;
+char g_line[4096];
+std::size_t g_lineLength;
+
+void takeBytes(const char* bytes, std::size_t count, LineSink sink)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bytes[i] == '\n') {
+            std::size_t length = g_lineLength;
+            if (length > 0 && g_line[length - 1] == '\r')
+                --length;
+            sink(g_line, length);
+            g_lineLength = 0;
+            continue;
+        }
+        if (g_lineLength == sizeof g_line) {
+            sink(g_line, g_lineLength);
+            g_lineLength = 0;
+        }
+        g_line[g_lineLength++] = bytes[i];
+    }
+}
+
+long millisecondsNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+}
+
+}  // namespace
+
+ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, LineSink sink,
+                  int& exitStatus)
+{
+    exitStatus = -1;
+    g_lineLength = 0;
+    static char self[4096];
+    ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (selfLength <= 0 || count + 2 > maxArguments)
+        return ChildEnd::notStarted;
+    self[selfLength] = '\0';
+    static char* argv[maxArguments];
+    argv[0] = self;
+    for (int i = 0; i < count; ++i)
+        argv[i + 1] = const_cast<char*>(arguments[i]);
+    argv[count + 1] = nullptr;
+
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return ChildEnd::notStarted;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return ChildEnd::notStarted;
+    }
+
+    long deadline = millisecondsNow() + static_cast<long>(seconds) * 1000L;
+    bool timedOut = false;
+    char buffer[4096];
+    for (;;) {
+        long left = deadline - millisecondsNow();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd wait = {pipeEnds[0], POLLIN, 0};
+        int ready = poll(&wait, 1, static_cast<int>(left));
+        if (ready < 0)
+            continue;
+        if (ready == 0)
+            continue;
+        ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;  // every writer has closed its end: the child has ended
+        takeBytes(buffer, static_cast<std::size_t>(got), sink);
+    }
+    if (timedOut)
+        kill(child, SIGKILL);
+    close(pipeEnds[0]);
+    if (g_lineLength > 0)
+        sink(g_line, g_lineLength);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut)
+        return ChildEnd::timedOut;
+    if (WIFSIGNALED(status))
+        return ChildEnd::crashed;
+    exitStatus = WEXITSTATUS(status);
+    return ChildEnd::exited;
+}
