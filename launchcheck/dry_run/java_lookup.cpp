@@ -166,7 +166,26 @@ void lookUpMainClass(JNIEnv* env, const char* slashedName)
         if (*c == '/')
             *c = '.';
     }
-    jobject loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
+    // HotSpot gives the main thread the system class loader as its context
+    // loader; the Windows VM's FindClass takes its context loader too.
+    jobject loader = nullptr;
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    jmethodID currentThread = threadClass != nullptr
+                                  ? env->GetStaticMethodID(threadClass, "currentThread",
+                                                           "()Ljava/lang/Thread;")
+                                  : nullptr;
+    jmethodID contextLoader = threadClass != nullptr
+                                  ? env->GetMethodID(threadClass, "getContextClassLoader",
+                                                     "()Ljava/lang/ClassLoader;")
+                                  : nullptr;
+    if (currentThread != nullptr && contextLoader != nullptr) {
+        jobject thread = env->CallStaticObjectMethod(threadClass, currentThread);
+        if (thread != nullptr)
+            loader = env->CallObjectMethod(thread, contextLoader);
+    }
+    env->ExceptionClear();
+    if (loader == nullptr)
+        loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
     jstring name = env->NewStringUTF(g_dotted);
     jobject found = nullptr;
     if (env->ExceptionOccurred() == nullptr && name != nullptr)

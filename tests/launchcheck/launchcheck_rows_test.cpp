@@ -112,6 +112,8 @@ struct Row {
     // (PATH, LD_LIBRARY_PATH) while the check and the launcher run.
     const char* searchVariable = nullptr;
     std::string searchFolder = "";
+    // The launcher's own arguments; the check takes them after "--".
+    std::vector<std::string> arguments = {};
 };
 
 // A search variable with a folder in front, for the guard's lifetime.
@@ -200,8 +202,12 @@ void runRow(const Row& row)
 
     for (int build = 0; build < 2; ++build) {
         SCOPED_TRACE(std::string(row.name) + ", " + buildNames[build] + " launcher");
-        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {folder.program(build)}, elsewhere());
-        ProgramRun run = runProgram(folder.program(build), {}, elsewhere());
+        std::vector<std::string> checkArguments = {folder.program(build)};
+        if (!row.arguments.empty())
+            checkArguments.push_back("--");
+        checkArguments.insert(checkArguments.end(), row.arguments.begin(), row.arguments.end());
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), checkArguments, elsewhere());
+        ProgramRun run = runProgram(folder.program(build), row.arguments, elsewhere());
         EXPECT_EQ(check.errorOutput, "");
         EXPECT_EQ(check.status, run.status) << "check:\n" << check.output << "launcher:\n" << run.output;
         if (row.status >= 0) {
@@ -311,6 +317,49 @@ std::vector<Row> rows()
                                            standinOptions + "\njava_mainclass=Hello\n");
              return "";
          }},
+        {"key_with_a_letter_missing", 1, {"java_options: missing", "near miss on line 2: java_option"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             writeFile(f.configPath(), "java_jvmpath=" + native(vmFile) + "\njava_option=" +
+                                           standinOptions + "\njava_mainclass=Hello\n");
+             return "";
+         }},
+        {"key_with_letters_swapped", 1,
+         {"java_mainclass: missing", "near miss on line 3: java_mainclsas"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             writeFile(f.configPath(), "java_jvmpath=" + native(vmFile) + "\njava_options=" +
+                                           standinOptions + "\njava_mainclsas=Hello\n");
+             return "";
+         }},
+        {"configuration_saved_as_utf16", 1,
+         {"found: yes, 3 bytes of text", "saved as UTF-16", "java_jvmpath: missing"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             std::string text = "java_jvmpath=" + native(vmFile) + "\r\njava_options=" +
+                                standinOptions + "\r\njava_mainclass=Hello\r\n";
+             std::string wide = "\xFF\xFE";
+             for (char c : text)
+                 wide += std::string(1, c) + '\0';
+             writeFile(f.configPath(), wide);
+             return "";
+         }},
+        {"arguments_make_the_options_too_long", 1,
+         {"given after --: 1", "the arguments make the option text too long"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             f.configure(native(vmFile), std::string(4000, 'o'), "Hello");
+             return "";
+         },
+         "", false, "", nullptr, "", {"-D" + std::string(100, 'x')}},
+        {"arguments_join_the_options", 0,
+         {"given after --: 2", "[-Dfrom.argument=1]", "[second]", "a bare word"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             f.configure(native(vmFile), standinOptions, "Hello");
+             return "";
+         },
+         "", false, "option [-Dfrom.argument=1]", nullptr, "", {"-Dfrom.argument=1", "second"}},
         {"value_too_long", 1, {"java_mainclass: too long, 1024 of 1023 bytes"},
          [](const Folder& f) {
              f.place(STANDIN_VM, vmFile);
