@@ -505,6 +505,160 @@ TEST(LaunchCheck, RealVmHealthyFolder)
     runRow(row);
 }
 
+// A case for the real VM: a folder with classes/Hello.class, classes/NotStatic.class,
+// lib/hello.jar (Hello) and lib/app.jar (a manifest whose Class-Path names
+// hello.jar), the VM and a configuration with these options after the VM's own.
+struct VmCase {
+    const char* name;
+    int status;  // the launcher's status with HotSpot
+    // With the Windows VM: its status, or -1 when that VM shows the case
+    // otherwise: it loads newer class files and a class by a name in another
+    // case, follows no manifest Class-Path, takes any heap size, and crashes
+    // in the launcher's call of an instance main.
+    int windowsStatus;
+    std::vector<std::string> reportHas;
+    std::string options;
+    std::string mainClassLines = "java_mainclass=Hello";
+    std::vector<std::string> arguments = {};
+    std::function<void(const Folder&)> extra = nullptr;
+};
+
+int realVmStatus(const VmCase& c)
+{
+#ifdef _WIN32
+    return c.windowsStatus;
+#else
+    return c.status;
+#endif
+}
+
+Row realVmRow(const VmCase& c)
+{
+    std::string vm = OWN_VM;
+    Row row = {c.name, realVmStatus(c), c.reportHas, [c, vm](const Folder& f) {
+                   if (vm.empty())
+                       return std::string("no real VM for this flavour (WINDOWS_TEST_VM unset, "
+                                          "or the sanitizers)");
+                   for (const char* file : {"Hello.class", "NotStatic.class"})
+                       f.place(std::string(HELLO_CLASSES) + "/" + file, std::string("classes/") + file);
+                   for (const char* jar : {"hello.jar", "app.jar"})
+                       f.place(std::string(FIXTURE_JARS) + "/" + jar, std::string("lib/") + jar);
+#ifdef _WIN32
+                   f.place(vm, vmFile);
+                   std::string jvmPath = native(vmFile);
+                   std::string options = "-Davian.bootstrap=jvm.dll " + c.options;
+#else
+                   std::string jvmPath = vm;
+                   std::string options = c.options;
+#endif
+                   writeFile(f.configPath(), "java_jvmpath=" + jvmPath + "\njava_options=" +
+                                                 options + "\n" + c.mainClassLines + "\n");
+                   if (c.extra)
+                       c.extra(f);
+                   return std::string();
+               }};
+    row.arguments = c.arguments;
+    return row;
+}
+
+// The Java developer's mistakes: in each row the dry run's status is the
+// launcher's real one, and the report names the cause.
+TEST(LaunchCheck, RealVmDryRun)
+{
+    const std::string notOnPath = "Hello is not on the class path";
+    const std::string skipped = "an option of the java command: the VM skips it";
+    const std::string path = "-Djava.class.path=classes";
+    std::vector<VmCase> cases = {
+        {"dry_run_healthy", 0, 0,
+         {"JNI_CreateJavaVM returned: 0", "main(String[]): static", "java.class.path: classes",
+          "not run: the class's static initialisers and main",
+          "status 0: nothing stands in the way of starting the VM and calling Hello.main"},
+         path},
+        {"dry_run_class_missing", 4, 4,
+         {"main class: not found", "Absent is not on the class path (classes)"}, path,
+         "java_mainclass=Absent"},
+        {"dry_run_main_not_static", 4, -1,
+         {"main(String[]): not static", "main(String[]) of NotStatic is not static"}, path,
+         "java_mainclass=NotStatic"},
+        {"dry_run_main_in_a_package_missing", 4, 4,
+         {"Class.forName receives: org/example/Hello", "org.example.Hello is not on the class path"},
+         path, "java_mainclass=org.example.Hello"},
+        {"dry_run_name_in_wrong_case", 4, -1, {"hello is not on the class path"}, path,
+         "java_mainclass=hello"},
+        {"dry_run_newer_class_file", 4, -1,
+         {"Hello cannot be loaded: java.lang.UnsupportedClassVersionError",
+          "class file version 65.0"},
+         path, "java_mainclass=Hello", {},
+         [](const Folder& f) {
+             std::string file = below(f.launchers, "classes/Hello.class");
+             std::string bytes = readFile(file);
+             bytes[6] = '\0';
+             bytes[7] = '\x41';
+             writeFile(file, bytes);
+         }},
+        {"dry_run_value_after_blank_and_separator", 4, 4,
+         {"java_mainclass (7 of 1023 bytes): [= Hello]", "java_mainclass is no Java class name"},
+         path, "java_mainclass = Hello"},
+        {"dry_run_value_with_trailing_blanks", 4, 4,
+         {"[Hello  ]", "it ends in blanks"}, path, "java_mainclass=Hello  "},
+        {"dry_run_key_inside_a_comment", 4, 4,
+         {"[is the entry point]", "java_mainclass: found inside a comment on line 3"}, path,
+         "# java_mainclass is the entry point\njava_mainclass=Hello"},
+        {"dry_run_last_class_path_wins", 4, 4,
+         {"given again as word", "Hello is not on the class path (none)"},
+         path + " -Djava.class.path=none"},
+        {"dry_run_argument_replaces_class_path", 4, 4,
+         {"given after --: 1", "given again as word", "Hello is not on the class path (elsewhere)"},
+         path, "java_mainclass=Hello", {"-Djava.class.path=elsewhere"}},
+        {"dry_run_class_path_wildcard", 4, 4,
+         {"a wildcard: the VM never expands it", "not on the class path (lib/*)"},
+         "-Djava.class.path=lib/*"},
+        {"dry_run_class_path_entry_missing", 4, 4,
+         {"entry [nothing-here]: DOES NOT EXIST", "not on the class path (nothing-here)"},
+         "-Djava.class.path=nothing-here"},
+        {"dry_run_manifest_class_path", 0, -1,
+         {"entry [lib/app.jar]: a file", "main(String[]): static"}, "-Djava.class.path=lib/app.jar"},
+        {"dry_run_heap_too_small", 1, -1,
+         {"the VM ended the process while it was being created", "VM: Too small maximum heap"},
+         path + " -Xmx1k"},
+        {"dry_run_add_opens_space_form", 0, 0,
+         {skipped, "write instead: --add-opens=java.base/java.lang=ALL-UNNAMED"},
+         "--add-opens java.base/java.lang=ALL-UNNAMED " + path},
+        {"dry_run_module_path_space_form", 0, 0,
+         {skipped, "write instead: --module-path=mods"}, "--module-path mods " + path},
+        {"dry_run_module_path_short_form", 0, 0,
+         {skipped, "write instead: --module-path=mods"}, "-p mods " + path},
+        {"dry_run_jar_option", 4, 4,
+         {skipped, "write instead: -Djava.class.path=lib/hello.jar, and the jar's Main-Class",
+          "the value of the skipped option before it: skipped too"},
+         "-jar lib/hello.jar"},
+        {"dry_run_argument_file", 4, 4,
+         {skipped, "the file's options themselves, in java_options", notOnPath}, "@options.txt",
+         "java_mainclass=Hello", {},
+         [](const Folder& f) { writeFile(below(f.launchers, "options.txt"), "-cp classes\n"); }},
+        {"dry_run_version_option", 0, 0, {"only the java command prints the version"},
+         "-version " + path},
+        {"dry_run_splash_option", 0, 0, {"only the java command shows a splash screen"},
+         "-splash:logo.png " + path},
+        {"dry_run_unknown_x_option", 0, 0, {"not an option the VM knows: skipped without a word"},
+         "-Xnosuchoption " + path},
+        {"dry_run_unknown_xx_option", 0, 0,
+         {"taken by the VM if it knows the flag, else skipped without a word"},
+         "-XX:+NoSuchFlagAnywhere " + path},
+        {"dry_run_bare_word", 0, 0, {"a bare word, no option: the VM skips it"}, "stray " + path},
+        {"dry_run_heap_given_twice", 0, 0, {"given again as word"}, "-Xmx64m -Xmx96m " + path},
+    };
+    for (const char* option : {"-cp", "-classpath", "--class-path"}) {
+        cases.push_back({option, 4, 4,
+                         {skipped, "write instead: -Djava.class.path=classes", notOnPath},
+                         std::string(option) + " classes"});
+    }
+    for (const VmCase& c : cases) {
+        if (realVmStatus(c) >= 0)
+            runRow(realVmRow(c));
+    }
+}
+
 // Without a launcher there is nothing to predict: status 9 and one line why.
 TEST(LaunchCheck, NoLauncherNoPrediction)
 {
