@@ -114,6 +114,8 @@ struct Row {
     std::string searchFolder = "";
     // The launcher's own arguments; the check takes them after "--".
     std::vector<std::string> arguments = {};
+    // Launchers of another build, in place of this build's.
+    std::vector<std::string> launchers = {};
 };
 
 // A search variable with a folder in front, for the guard's lifetime.
@@ -193,8 +195,10 @@ void runRow(const Row& row)
         makeFolder(folder.launchers);
     }
     folder.bare = row.bare;
-    for (int build = 0; build < 2; ++build)
-        copyFile(buildTreePath(builtLaunchers[build]), folder.program(build));
+    for (int build = 0; build < 2; ++build) {
+        std::string built = row.launchers.empty() ? builtLaunchers[build] : row.launchers[build];
+        copyFile(buildTreePath(built), folder.program(build));
+    }
     std::string skip = row.lay(folder);
     if (!skip.empty())
         GTEST_SKIP() << skip;
@@ -445,6 +449,28 @@ TEST(LaunchCheck, OtherWidthVm)
                 f.configure(native(vmFile), standinOptions, "Hello");
                 return std::string();
             }});
+}
+
+// A launcher of the other width: this check cannot start its VM, and names
+// the one that can.
+TEST(LaunchCheck, OtherWidthLauncher)
+{
+    std::string launcherFolder = OTHER_WIDTH_LAUNCHERS;
+    std::string vm = OTHER_WIDTH_LIBRARY;
+    if (launcherFolder.empty() || readFile(buildTreePath(launcherFolder + "/conlauncher.exe")).empty())
+        GTEST_SKIP() << "no launchers of the other width built beside this build";
+    Row row = {"other_width_launcher", 0, {"cannot start the VM of a 32-bit launcher",
+                                           "the 32-bit check can: dist/win32/launchcheck.exe"},
+               [vm](const Folder& f) {
+                   f.place(std::string(HELLO_CLASSES) + "/Hello.class", "classes/Hello.class");
+                   f.place(vm, vmFile);
+                   f.configure(native(vmFile),
+                               "-Davian.bootstrap=jvm.dll -Djava.class.path=classes", "Hello");
+                   return std::string();
+               }};
+    row.launchers = {launcherFolder + "/conlauncher.exe", launcherFolder + "/guilauncher.exe"};
+    row.launcherOutputHas = "hello from the checked folder";
+    runRow(row);
 }
 
 // A library of the other width first on the search for the companion: glibc
