@@ -453,7 +453,7 @@ TEST(LaunchCheck, OtherWidthVm)
 
 // A launcher of the other width: this check cannot start its VM, and names
 // the one that can.
-TEST(LaunchCheck, OtherWidthLauncher)
+TEST(LaunchCheck, AnotherWidthLauncher)
 {
     std::string launcherFolder = OTHER_WIDTH_LAUNCHERS;
     std::string vm = OTHER_WIDTH_LIBRARY;
@@ -711,6 +711,44 @@ TEST(LaunchCheck, NoLauncherNoPrediction)
         EXPECT_EQ(check.status, 9);
         EXPECT_NE(check.output.find(c.says), std::string::npos) << check.output;
         EXPECT_EQ(lastLine(check.output).compare(0, 11, "no status: "), 0) << check.output;
+        EXPECT_EQ(check.errorOutput, "");
+    }
+}
+
+// The check's own command line: its help, a dry run turned off, and what it
+// does not take.
+TEST(LaunchCheck, CommandLine)
+{
+    std::string folder = makeScratchFolder("command_line");
+    Folder f;
+    f.launchers = folder;
+    copyFile(buildTreePath(CONLAUNCHER), f.program(0));
+    f.place(STANDIN_VM, vmFile);
+    f.configure(native(vmFile), standinOptions, "Hello");
+    std::string launcher = f.program(0);
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::vector<std::string> says;
+    } cases[] = {
+        {{"--help"}, 0, {"usage: launchcheck [--no-dry-run] PATH-OF-LAUNCHER [-- ARGUMENTS...]",
+                         "--no-dry-run leaves the VM unstarted"}},
+        {{}, 9, {"usage: launchcheck", "no status: no launcher given"}},
+        {{"--help", launcher}, 9, {"no status: no launcher given"}},
+        {{launcher, "-Dx=1"}, 9, {"no status: no launcher given"}},
+        {{"--no-dry-run", launcher}, 0, {"off (--no-dry-run): the VM is not started",
+                                         "status 0: nothing stands in the way of starting the VM"}},
+        {{launcher}, 0, {"JNI_CreateJavaVM returned: 0", "VM: option [-Dx=1]",
+                         "main class lookup: unavailable"}},
+        {{launcher, "--"}, 0, {"given after --: 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "(nothing)" : c.arguments[0]);
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), c.arguments, elsewhere());
+        EXPECT_EQ(check.status, c.status) << check.output;
+        for (const std::string& line : c.says)
+            EXPECT_NE(check.output.find(line), std::string::npos) << "no \"" << line << "\" in:\n"
+                                                                   << check.output;
         EXPECT_EQ(check.errorOutput, "");
     }
 }
