@@ -44,7 +44,19 @@ void reportUnknowns(bool dryRunDone)
 
 // The launcher's own arguments join the option text as its build appends
 // them: the windowed build as one command-line tail.
-bool appendLauncherArguments(const CheckCommand& command, bool windowed)
+// Whether both builds append these arguments alike: none empty, none with
+// a blank or tab.
+bool argumentsAlike(const CheckCommand& command)
+{
+    for (int i = 1; i < command.argumentCount; ++i) {
+        const char* argument = command.arguments[i];
+        if (argument[0] == '\0' || std::strpbrk(argument, " \t") != nullptr)
+            return false;
+    }
+    return true;
+}
+
+bool appendLauncherArguments(const CheckCommand& command, const LauncherBuild& build)
 {
     reportHeading("Launcher arguments");
     char given[48];
@@ -52,7 +64,12 @@ bool appendLauncherArguments(const CheckCommand& command, bool windowed)
     reportNote(given);
     if (command.argumentCount <= 1)
         return true;
-    if (!windowed)
+    if (!build.windows && !argumentsAlike(command)) {
+        reportNote("(an argument is empty or holds a blank: the console launcher splits it at the");
+        reportNote(" blank, the windowed one keeps it whole in double quotes; a Linux program");
+        reportNote(" does not say which it is, so the check follows the console launcher)");
+    }
+    if (!build.windowed)
         return appendArguments(command.argumentCount, command.arguments) == stepOk;
     reportNote("(the windowed launcher takes them as one command line)");
     bool built = buildCommandTail(command.argumentCount, command.arguments, g_tail, sizeof g_tail);
@@ -132,7 +149,7 @@ int main(int argc, char** argv)
         reportHeading("VM library");
         reportNote("unknown: java_jvmpath was not read");
     }
-    bool argumentsFit = appendLauncherArguments(command, build.windowed);
+    bool argumentsFit = appendLauncherArguments(command, build);
     if (!argumentsFit) {
         reportNote("the arguments do not fit the 4095 bytes of option text: the launcher refuses");
         if (status == launchOk)

@@ -209,15 +209,21 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
     reportRecord("java.home", "java.home");
     reportRecord("java.class.path", "java.class.path");
     reportRecord("main class lookup", "lookup");
-    if (has("findclass"))
-        reportFact("Class.forName receives", record("findclass"));
+    if (has("class")) {
+        char name[valueCapacity];
+        dottedName(name, sizeof name);
+        reportFact("Class.forName receives", name);
+    }
     reportRecord("main class", "class");
     reportRecord("exception", "exception");
     reportRecord("main(String[])", "main");
     reportOutput();
-    if (has("created")) {
+    if (has("lookup")) {
+        reportNote("ran: JNI_CreateJavaVM with the launcher's option records, nothing more: the");
+        reportNote("  VM offers no class library to look the main class up in");
+    } else if (has("created")) {
         reportNote("ran: JNI_CreateJavaVM with the launcher's option records; Class.forName(name,");
-        reportNote("  false, the system class loader) and reflection for main(String[])");
+        reportNote("  false, the thread's context class loader) and reflection for main(String[])");
         reportNote("not run: the class's static initialisers and main (the launcher's FindClass");
         reportNote("  runs the initialisers: an exception there still ends it with status 4)");
     }

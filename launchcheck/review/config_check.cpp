@@ -131,8 +131,7 @@ void reportWords(const char* options, ConfigFacts& facts)
                   count, maxVmOptions, static_cast<unsigned long>(length),
                   static_cast<unsigned long>(LaunchSettings::optionsCapacity - 1));
     reportNote(label);
-    for (int i = 0; i < count && i < maxWordsInText; ++i)
-        reportWord(i + 1, g_words[i].optionString);
+    // Each word is listed with its verdict under the options the VM receives.
     if (count > maxVmOptions)
         reportNote("more than 128 words: the launcher refuses them without calling the VM");
 }

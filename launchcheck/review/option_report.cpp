@@ -108,7 +108,7 @@ int reportOptionReview(const char* text)
                   count);
     reportNote(summary);
     if (review.classPathWord < 0) {
-        reportValue("class path", ".");
+        reportBracketed("class path", ".");
         reportNote("(no -Djava.class.path: the VM's default, the working directory)");
         return total;
     }
@@ -116,7 +116,7 @@ int reportOptionReview(const char* text)
     char label[64];
     std::snprintf(label, sizeof label, "class path (word %d, the last that sets it)",
                   review.classPathWord + 1);
-    reportValue(label, value);
+    reportBracketed(label, value);
     reportEntries(value, separator);
     return total;
 }

@@ -607,7 +607,7 @@ TEST(LaunchCheck, RealVmDryRun)
          {"main(String[]): not static", "main(String[]) of NotStatic is not static"}, path,
          "java_mainclass=NotStatic"},
         {"dry_run_main_in_a_package_missing", 4, 4,
-         {"Class.forName receives: org/example/Hello", "org.example.Hello is not on the class path"},
+         {"Class.forName receives: org.example.Hello", "org.example.Hello is not on the class path"},
          path, "java_mainclass=org.example.Hello"},
         {"dry_run_name_in_wrong_case", 4, -1, {"hello is not on the class path"}, path,
          "java_mainclass=hello"},
