@@ -19,7 +19,8 @@ constexpr std::size_t valueCapacity = 1024;
 
 const char* const recordKeys[] = {
     "configuration", "arguments", "jvmpath", "library", "created", "refused", "findclass",
-    "lookup", "java.version", "java.home", "java.class.path", "class", "exception", "main", "done",
+    "lookup", "java.version", "java.home", "java.class.path", "class", "exception", "main",
+    "unknown flags", "flags checked", "done",
 };
 constexpr int recordCount = sizeof recordKeys / sizeof recordKeys[0];
 
@@ -217,13 +218,16 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
     reportRecord("main class", "class");
     reportRecord("exception", "exception");
     reportRecord("main(String[])", "main");
+    reportRecord("-XX flags", "flags checked");
+    reportRecord("-XX flags the VM does not know, skipped without a word", "unknown flags");
     reportOutput();
     if (has("lookup")) {
         reportNote("ran: JNI_CreateJavaVM with the launcher's option records, nothing more: the");
         reportNote("  VM offers no class library to look the main class up in");
     } else if (has("created")) {
         reportNote("ran: JNI_CreateJavaVM with the launcher's option records; Class.forName(name,");
-        reportNote("  false, the thread's context class loader) and reflection for main(String[])");
+        reportNote("  false, the thread's context class loader) and reflection for main(String[]);");
+        reportNote("  the VM's diagnostic bean for the -XX flags, where the VM has one");
         reportNote("not run: the class's static initialisers and main (the launcher's FindClass");
         reportNote("  runs the initialisers: an exception there still ends it with status 4)");
     }

@@ -13,12 +13,14 @@
 #include "launcher_facts.h"
 #include "platform/platform.h"
 #include "vm_bootstrap.h"
+#include "vm_flags.h"
 
 namespace {
 
 char g_workingDirectory[pathBufferCapacity];
 char g_tail[LaunchSettings::optionsCapacity];
 char g_className[LaunchSettings::mainClassCapacity];
+char g_optionText[LaunchSettings::optionsCapacity];
 
 CreateJavaVmFunction g_realCreate;
 jint g_createResult;
@@ -65,6 +67,8 @@ int runDryRunChild(const char* programPath, bool windowed, int count, char** arg
     }
     writeRecord("library", "loaded");
     std::fflush(stdout);
+    // createJvm splits the option text in place.
+    std::memcpy(g_optionText, LaunchSettings::java_options, sizeof g_optionText);
     g_realCreate = entryPoints.createJavaVm;
     entryPoints.createJavaVm = recordingCreate;
     g_createResult = 0;
@@ -79,6 +83,7 @@ int runDryRunChild(const char* programPath, bool windowed, int count, char** arg
     slashClassName(g_className);
     writeRecord("findclass", g_className);
     lookUpMainClass(g_jniEnv, g_className);
+    recordUnknownFlags(g_jniEnv, g_optionText);
     writeRecord("done", "yes");
     return 0;
 }

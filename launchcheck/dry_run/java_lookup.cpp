@@ -12,16 +12,20 @@ constexpr int modifierStatic = 0x0008;  // java.lang.reflect.Modifier.STATIC
 char g_text[4096];
 char g_dotted[LaunchSettings::mainClassCapacity];
 
-// A VM without a class library (a stand-in) may leave entries empty; a
-// call through one would crash.
-bool tableComplete(const JNINativeInterface_* t)
+}  // namespace
+
+bool jniTableComplete(JNIEnv* env)
 {
+    const JNINativeInterface_* t = env->functions;
     return t->FindClass && t->GetStaticMethodID && t->CallStaticObjectMethodV && t->GetMethodID &&
            t->CallObjectMethodV && t->CallIntMethodV && t->NewStringUTF && t->NewObjectArray &&
            t->ExceptionOccurred && t->ExceptionClear && t->GetStringUTFChars &&
            t->ReleaseStringUTFChars && t->IsSameObject && t->GetStaticFieldID &&
-           t->GetStaticObjectField && t->GetSuperclass && t->DeleteLocalRef;
+           t->GetStaticObjectField && t->GetSuperclass && t->DeleteLocalRef && t->IsInstanceOf &&
+           t->Throw;
 }
+
+namespace {
 
 // The text of a Java string, cut to the buffer; "(null)" for null.
 const char* textOf(JNIEnv* env, jobject string)
@@ -126,8 +130,7 @@ int mainModifiers(JNIEnv* env, jclass found)
 
 void lookUpMainClass(JNIEnv* env, const char* slashedName)
 {
-    if (!tableComplete(env->functions) || env->functions->IsInstanceOf == nullptr ||
-        env->functions->Throw == nullptr) {
+    if (!jniTableComplete(env)) {
         writeRecord("lookup", "unavailable: the VM's JNI function table is incomplete");
         return;
     }

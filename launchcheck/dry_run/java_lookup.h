@@ -7,5 +7,9 @@
 
 #include <jni.h>
 
+// Whether the VM filled every entry of its JNI function table that the dry
+// run calls: a VM without a class library (a stand-in) may leave some empty.
+bool jniTableComplete(JNIEnv* env);
+
 // slashedName is the name as FindClass receives it.
 void lookUpMainClass(JNIEnv* env, const char* slashedName);

@@ -671,6 +671,11 @@ TEST(LaunchCheck, RealVmDryRun)
         {"dry_run_unknown_xx_option", 0, 0,
          {"taken by the VM if it knows the flag, else skipped without a word"},
          "-XX:+NoSuchFlagAnywhere " + path},
+        {"dry_run_unknown_xx_flag_named", 0, -1,
+         {"-XX flags the VM does not know, skipped without a word: -XX:+NoSuchFlagAnywhere"},
+         "-XX:+UseSerialGC -XX:+NoSuchFlagAnywhere " + path},
+        {"dry_run_known_xx_flags", 0, -1, {"-XX flags: all known to the VM"},
+         "-XX:+UseSerialGC -XX:MaxHeapFreeRatio=70 " + path},
         {"dry_run_bare_word", 0, 0, {"a bare word, no option: the VM skips it"}, "stray " + path},
         {"dry_run_heap_given_twice", 0, 0, {"given again as word"}, "-Xmx64m -Xmx96m " + path},
     };
