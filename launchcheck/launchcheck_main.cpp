@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "arguments.h"
+#include "check_state.h"
 #include "command_line.h"
 #include "command_tail.h"
 #include "config_check.h"
@@ -27,11 +28,9 @@
 
 namespace {
 
-char g_programPath[4096];
-char g_workingDirectory[pathBufferCapacity];
 char g_tail[LaunchSettings::optionsCapacity];
 
-void reportUnknowns(bool dryRunDone)
+void reportUnknowns(bool dryRunDone, const CheckLimits& limits)
 {
     reportHeading(dryRunDone ? "Not known before the application runs"
                              : "Not known before the VM runs");
@@ -40,6 +39,7 @@ void reportUnknowns(bool dryRunDone)
         reportNote("whether the main class and its static main(String[]) exist (status 4 if not);");
     }
     reportLoaderLimits();
+    reportCheckLimits(limits);
 }
 
 // The launcher's own arguments join the option text as its build appends
@@ -103,6 +103,7 @@ int reportStaticStatus(int status, const ConfigFacts& config, bool argumentsFit)
 
 int main(int argc, char** argv)
 {
+    static CheckState state;
     CheckCommand command;
     parseCheckCommand(argc, argv, command);
     if (command.mode == CheckMode::help) {
@@ -116,33 +117,34 @@ int main(int argc, char** argv)
     if (command.mode == CheckMode::child)
         return runDryRunChild(command.launcher, command.windowed, command.argumentCount,
                               command.arguments);
-    if (!programPath(command.launcher, g_programPath, sizeof g_programPath)) {
+    if (!programPath(command.launcher, state.programPath, sizeof state.programPath)) {
         reportHeading("Launcher");
         reportValue("file", command.launcher);
         reportFact("problem", unopenedReason(command.launcher));
         return reportNoPrediction("no launcher at this path");
     }
-    if (!checkLauncherFile(g_programPath))
+    if (!checkLauncherFile(state.programPath, state.launcher))
         return reportNoPrediction("no launcher program at this path");
-    LauncherBuild build;
-    readLauncherBuild(g_programPath, build);
+    LauncherBuild& build = state.build;
+    readLauncherBuild(state.programPath, build);
 
     char modulePath[modulePathCapacity] = {};
-    if (!takeModulePath(g_programPath, modulePath))
+    if (!takeModulePath(state.programPath, modulePath))
         reportNote("(the path is longer than the 511 bytes the launcher takes: it is cut)");
-    deriveWorkingDirectory(modulePath, g_workingDirectory);
-    reportValue("working directory", g_workingDirectory);
+    deriveWorkingDirectory(modulePath, state.workingDirectory);
+    reportValue("working directory", state.workingDirectory);
     deriveConfigPath(modulePath, g_pathBuffer);
     reportValue("configuration path", g_pathBuffer);
 
-    ConfigFacts config;
-    int status = checkConfiguration(config);
+    const ConfigFacts& config = state.config;
+    int status = checkConfiguration(state.config);
 
     // Relative library paths resolve from here, as in the launcher.
-    changeDirectory(g_workingDirectory);
+    changeDirectory(state.workingDirectory);
     bool libraryLoads = false;
     if (config.jvmPathKnown) {
-        libraryLoads = checkVmLibrary(config.jvmPath, g_workingDirectory);
+        libraryLoads = checkVmLibrary(state.launcher, config.jvmPath, state.workingDirectory,
+                                      state.loader, state.limits);
         if (status != launchOk)
             reportNote("(the launcher stops at its configuration and never loads it)");
     } else {
@@ -186,11 +188,11 @@ int main(int argc, char** argv)
                           ownBits, build.bits, build.bits);
         reportNote(other);
     } else if (status == launchOk) {
-        runDryRun(g_programPath, build.windowed, command.argumentCount, command.arguments,
+        runDryRun(state.programPath, build.windowed, command.argumentCount, command.arguments,
                   outcome);
         dryRunDone = outcome.end == DryRunEnd::answered;
     }
-    reportUnknowns(dryRunDone);
+    reportUnknowns(dryRunDone, state.limits);
     if (outcome.end == DryRunEnd::answered || outcome.end == DryRunEnd::unknown) {
         return reportStatusWhy(outcome.status, outcome.why, outcome.message, outcome.value);
     }

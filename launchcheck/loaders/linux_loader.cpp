@@ -13,30 +13,13 @@
 #include "check_files.h"
 #include "elf_image.h"
 #include "pe_image.h"
-#include "report.h"
+#include "linux_loader_state.h"
 #include "linux_search_order.h"
+#include "report.h"
 
 namespace {
 
-constexpr int maxFollowDepth = 4;
-constexpr int maxFollowed = 32;
-
-struct OpenImage {
-    ByteSource source;
-    ElfHeaders headers;
-    ElfRead read;
-};
-
-// What the launcher's file says, kept for the VM library's part.
-PosixSearch g_search;
-ElfDynamic g_launcherDynamic;
-char g_launcherFolder[posixPathCapacity];
-char g_interpreterName[elfNameCapacity];
-char g_vmFolder[posixPathCapacity];
-char g_followed[maxFollowed][posixPathCapacity];
-int g_followedCount;
-
-bool openImage(const char* path, OpenImage& image)
+bool openImage(const char* path, OpenElf& image)
 {
     image.read = ElfRead::notElf;
     if (!openFileSource(path, image.source))
@@ -45,7 +28,7 @@ bool openImage(const char* path, OpenImage& image)
     return true;
 }
 
-void closeImage(OpenImage& image)
+void closeImage(OpenElf& image)
 {
     closeFileSource(image.source);
 }
@@ -57,7 +40,7 @@ void describeWidth(const ElfHeaders& headers, char (&out)[64])
                   headers.is64 ? "ELF64" : "ELF32", elfMachineName(headers.machine, scratch));
 }
 
-const char* elfReadProblem(const OpenImage& image)
+const char* elfReadProblem(const OpenElf& image)
 {
     switch (image.read) {
     case ElfRead::ok:
@@ -100,12 +83,12 @@ const char* baseName(const char* path)
     return slash != nullptr ? slash + 1 : path;
 }
 
-bool loadedByLauncher(const char* name)
+bool loadedByLauncher(const LauncherImage& launcher, const char* name)
 {
-    if (g_interpreterName[0] != '\0' && std::strcmp(name, g_interpreterName) == 0)
+    if (launcher.interpreterName[0] != '\0' && std::strcmp(name, launcher.interpreterName) == 0)
         return true;
-    for (int i = 0; i < g_launcherDynamic.neededCount; ++i) {
-        if (std::strcmp(name, g_launcherDynamic.needed[i]) == 0)
+    for (int i = 0; i < launcher.dynamic.neededCount; ++i) {
+        if (std::strcmp(name, launcher.dynamic.needed[i]) == 0)
             return true;
     }
     return false;
@@ -117,31 +100,13 @@ bool inSystemFolders(const char* path)
            std::strncmp(path, "/lib64/", 7) == 0;
 }
 
-bool alreadyFollowed(const char* path)
-{
-    for (int i = 0; i < g_followedCount; ++i) {
-        if (std::strcmp(g_followed[i], path) == 0)
-            return true;
-    }
-    if (g_followedCount < maxFollowed)
-        std::memcpy(g_followed[g_followedCount++], path, posixPathCapacity);
-    return false;
-}
-
-bool checkNeeded(const OpenImage& image, const char* path, int depth);
+bool checkNeeded(const LauncherImage& launcher, LoaderState& loader, const char* path, int depth);
 
 // The usual mistake: the library lies beside the VM, where the loader looks
 // only through a run path of $ORIGIN.
-void reportIfBesideVm(const char* name, int depth)
+void reportIfBesideVm(const LoaderState& loader, const char* name, int depth)
 {
-    static char candidate[posixPathCapacity];
-    std::size_t length = std::strlen(g_vmFolder);
-    if (g_vmFolder[0] == '\0' || length + 1 + std::strlen(name) >= sizeof candidate)
-        return;
-    std::memcpy(candidate, g_vmFolder, length);
-    candidate[length] = '/';
-    std::memcpy(candidate + length + 1, name, std::strlen(name) + 1);
-    if (probePath(candidate) == PathKind::file)
+    if (loader.vmFolder[0] != '\0' && fileInFolder(loader.followed, loader.vmFolder, name))
         reportImport(depth, "(note)",
                      "a copy lies beside the VM library, where the loader looks only "
                      "through a run path of $ORIGIN in the VM library");
@@ -149,35 +114,35 @@ void reportIfBesideVm(const char* name, int depth)
 
 // A library found outside the system's folders is the application's own:
 // what it needs must be found as well.
-bool followLibrary(const char* path, int depth)
+bool followLibrary(const LauncherImage& launcher, LoaderState& loader, const char* path, int depth)
 {
-    if (depth >= maxFollowDepth || inSystemFolders(path) || alreadyFollowed(path))
+    if (inSystemFolders(path) || followAt(loader.followed, path, depth) != Follow::now)
         return true;
-    static OpenImage images[maxFollowDepth];
-    OpenImage& image = images[depth];
+    OpenElf& image = loader.levels[depth].image;
     if (!openImage(path, image))
         return false;
-    bool ok = image.read == ElfRead::ok && checkNeeded(image, path, depth);
+    bool ok = image.read == ElfRead::ok && checkNeeded(launcher, loader, path, depth);
     closeImage(image);
     return ok;
 }
 
-bool checkNeeded(const OpenImage& image, const char* path, int depth)
+// The libraries the image of levels[depth] needs, each searched for on its
+// behalf and followed.
+bool checkNeeded(const LauncherImage& launcher, LoaderState& loader, const char* path, int depth)
 {
-    static ElfDynamic tables[maxFollowDepth];
-    static char origins[maxFollowDepth][posixPathCapacity];
-    ElfDynamic& dynamic = tables[depth];
-    if (!readElfDynamic(image.source, image.headers, dynamic)) {
+    ElfLevel& level = loader.levels[depth];
+    ElfDynamic& dynamic = level.dynamic;
+    if (!readElfDynamic(level.image.source, level.image.headers, dynamic)) {
         reportImport(depth, "(dynamic section)", "unreadable: the loader refuses the file");
         return false;
     }
-    realFolder(path, origins[depth]);
+    realFolder(path, level.origin);
     ObjectPaths paths = {dynamic.hasRpath, dynamic.hasRunpath, dynamic.rpath, dynamic.runpath,
-                         origins[depth]};
+                         level.origin};
     bool ok = true;
     for (int i = 0; i < dynamic.neededCount; ++i) {
         const char* name = dynamic.needed[i];
-        if (loadedByLauncher(name)) {
+        if (loadedByLauncher(launcher, name)) {
             reportImport(depth, name, "already loaded with the launcher");
             continue;
         }
@@ -185,15 +150,16 @@ bool checkNeeded(const OpenImage& image, const char* path, int depth)
         PosixResult result;
         if (std::strchr(name, '/') != nullptr) {
             std::memcpy(where, name, std::strlen(name) + 1);
-            result = imageOfMachine(name, g_search.is64, g_search.machine) ? PosixResult::found
-                                                                           : PosixResult::missing;
+            result = imageOfMachine(name, loader.search.is64, loader.search.machine)
+                         ? PosixResult::found
+                         : PosixResult::missing;
         } else {
-            result = searchLibrary(g_search, &paths, name, where);
+            result = searchLibrary(loader.search, &paths, name, where);
         }
         switch (result) {
         case PosixResult::found:
             reportImport(depth, name, where);
-            ok = followLibrary(where, depth + 1) && ok;
+            ok = followLibrary(launcher, loader, where, depth + 1) && ok;
             break;
         case PosixResult::otherWidth: {
             static char text[posixPathCapacity + 64];
@@ -206,7 +172,7 @@ bool checkNeeded(const OpenImage& image, const char* path, int depth)
             reportImport(depth, name,
                          "NOT FOUND in the run paths, LD_LIBRARY_PATH, the loader's cache "
                          "or the system folders");
-            reportIfBesideVm(name, depth);
+            reportIfBesideVm(loader, name, depth);
             ok = false;
             break;
         }
@@ -216,7 +182,7 @@ bool checkNeeded(const OpenImage& image, const char* path, int depth)
     return ok;
 }
 
-void reportExport(const OpenImage& image, const char* name, bool& ok)
+void reportExport(const OpenElf& image, const char* name, bool& ok)
 {
     char label[64];
     std::snprintf(label, sizeof label, "exports %s", name);
@@ -237,13 +203,22 @@ void reportExport(const OpenImage& image, const char* name, bool& ok)
     ok = false;
 }
 
+// The launcher's own search lists, on behalf of which dlopen searches.
+void prepareSearch(const LauncherImage& launcher, PosixSearch& search)
+{
+    search.is64 = launcher.is64;
+    search.machine = launcher.machine;
+    search.program = {launcher.dynamic.hasRpath, launcher.dynamic.hasRunpath,
+                      launcher.dynamic.rpath, launcher.dynamic.runpath, launcher.folder};
+}
+
 }  // namespace
 
-bool checkLauncherFile(const char* path)
+bool checkLauncherFile(const char* path, LauncherImage& launcher)
 {
     reportHeading("Launcher");
     reportValue("file", path);
-    static OpenImage image;
+    static OpenElf image;
     if (!openImage(path, image)) {
         reportFact("problem", unopenedReason(path));
         return false;
@@ -257,7 +232,7 @@ bool checkLauncherFile(const char* path)
                                   : problem);
     } else if (headers.type != 2 && !(headers.type == 3 && headers.interpreter)) {
         reportFact("problem", "no program: a library or an object file");
-    } else if (!readElfDynamic(image.source, headers, g_launcherDynamic)) {
+    } else if (!readElfDynamic(image.source, headers, launcher.dynamic)) {
         reportFact("problem", "a damaged ELF image: its dynamic section cannot be read");
     } else {
         program = true;
@@ -265,39 +240,40 @@ bool checkLauncherFile(const char* path)
         describeWidth(headers, width);
         reportFact("width", width);
         reportFact("subsystem", "none (an ELF program has no console or windowed mark)");
-        g_search.is64 = headers.is64;
-        g_search.machine = headers.machine;
-        realFolder(path, g_launcherFolder);
-        g_search.program = {g_launcherDynamic.hasRpath, g_launcherDynamic.hasRunpath,
-                            g_launcherDynamic.rpath, g_launcherDynamic.runpath, g_launcherFolder};
+        launcher.is64 = headers.is64;
+        launcher.machine = headers.machine;
+        realFolder(path, launcher.folder);
         char interpreter[posixPathCapacity];
-        g_interpreterName[0] = '\0';
+        launcher.interpreterName[0] = '\0';
         if (headers.interpreter &&
             readString(image.source, headers.interpreterOffset, interpreter, sizeof interpreter)) {
             const char* name = baseName(interpreter);
-            std::size_t length = strnlen(name, sizeof g_interpreterName - 1);
-            std::memcpy(g_interpreterName, name, length);
-            g_interpreterName[length] = '\0';
+            std::size_t length = strnlen(name, sizeof launcher.interpreterName - 1);
+            std::memcpy(launcher.interpreterName, name, length);
+            launcher.interpreterName[length] = '\0';
         }
     }
     closeImage(image);
     return program;
 }
 
-bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
+bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
+                    const char* launcherFolder, LoaderState& loader, CheckLimits& limits)
 {
+    (void)limits;
     (void)launcherFolder;  // the current directory already
     reportHeading("VM library");
     reportValue("configured", configuredPath);
-    g_followedCount = 0;
+    prepareSearch(launcher, loader.search);
+    startFollowing(loader.followed, false, '/');
     if (configuredPath[0] == '\0') {
         reportFact("problem", "an empty name, which the launcher does not load");
         return false;
     }
-    static char file[posixPathCapacity];
+    char* file = loader.vmFile;
     if (std::strchr(configuredPath, '/') != nullptr) {
         // A name with a slash is opened as it stands, from the current directory.
-        std::size_t length = strnlen(configuredPath, sizeof file - 1);
+        std::size_t length = strnlen(configuredPath, sizeof loader.vmFile - 1);
         std::memcpy(file, configuredPath, length);
         file[length] = '\0';
         char resolved[posixPathCapacity];
@@ -310,7 +286,7 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
         }
         reportFact("exists", "yes");
     } else {
-        switch (searchLibrary(g_search, nullptr, configuredPath, file)) {
+        switch (searchLibrary(loader.search, nullptr, configuredPath, file)) {
         case PosixResult::found:
             reportValue("file", file);
             break;
@@ -324,8 +300,8 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
         }
     }
 
-    realFolder(file, g_vmFolder);
-    static OpenImage image;
+    realFolder(file, loader.vmFolder);
+    OpenElf& image = loader.levels[0].image;
     if (!openImage(file, image)) {
         reportFact("problem", "the file cannot be read");
         return false;
@@ -339,10 +315,10 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
         const char* problem = elfReadProblem(image);
         reportFact("problem", std::strcmp(problem, "no ELF image") == 0 ? "no Linux library"
                                                                         : problem);
-    } else if (headers.is64 != g_search.is64 || headers.machine != g_search.machine) {
+    } else if (headers.is64 != launcher.is64 || headers.machine != launcher.machine) {
         char text[160];
         std::snprintf(text, sizeof text, "%s, but the launcher is %s-bit: the loader refuses it",
-                      width, g_search.is64 ? "64" : "32");
+                      width, launcher.is64 ? "64" : "32");
         reportFact("width", text);
     } else if (headers.type != 3) {
         reportFact("problem", "no shared library, which dlopen does not load");
@@ -351,7 +327,7 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
         std::snprintf(text, sizeof text, "%s, as the launcher", width);
         reportFact("width", text);
         reportNote("needed libraries, each where the loader finds it:");
-        ok = checkNeeded(image, file, 0);
+        ok = checkNeeded(launcher, loader, file, 0);
         if (!ok)
             reportNote("a library the loader cannot find stops the load");
         reportExport(image, "JNI_CreateJavaVM", ok);

@@ -14,29 +14,12 @@
 #include "elf_image.h"
 #include "pe_image.h"
 #include "report.h"
+#include "windows_loader_state.h"
 #include "windows_search_order.h"
 
 namespace {
 
-// The libraries whose imports are followed as well: each only once, and
-// never deeper than this.
-constexpr int maxFollowDepth = 4;
-constexpr int maxFollowed = 32;
-
-std::uint16_t g_launcherMachine;
-bool g_launcherIs64;
-WindowsSearch g_search;
-char g_vmFolder[searchPathCapacity];
-char g_followed[maxFollowed][searchPathCapacity];
-int g_followedCount;
-
-struct OpenImage {
-    ByteSource source;
-    PeHeaders headers;
-    PeRead read;
-};
-
-bool openImage(const char* path, OpenImage& image)
+bool openImage(const char* path, OpenPe& image)
 {
     image.read = PeRead::notPe;
     if (!openFileSource(path, image.source))
@@ -45,7 +28,7 @@ bool openImage(const char* path, OpenImage& image)
     return true;
 }
 
-void closeImage(OpenImage& image)
+void closeImage(OpenPe& image)
 {
     closeFileSource(image.source);
 }
@@ -79,38 +62,20 @@ bool startsWithFolder(const char* path, const char* folder)
            (path[length] == '\\' || path[length] == '/');
 }
 
-bool inSystemFolders(const char* path)
+bool inSystemFolders(const WindowsSearch& search, const char* path)
 {
-    return startsWithFolder(path, g_search.systemFolder) ||
-           startsWithFolder(path, g_search.windowsFolder);
+    return startsWithFolder(path, search.systemFolder) ||
+           startsWithFolder(path, search.windowsFolder);
 }
 
-bool alreadyFollowed(const char* path)
-{
-    for (int i = 0; i < g_followedCount; ++i) {
-        if (_stricmp(g_followed[i], path) == 0)
-            return true;
-    }
-    if (g_followedCount < maxFollowed)
-        std::memcpy(g_followed[g_followedCount++], path, searchPathCapacity);
-    return false;
-}
-
-bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth);
+bool checkImports(LoaderState& loader, int depth);
 
 // The usual mistake: the library lies beside the VM, a folder the loader
 // does not search for the VM's imports.
-void reportIfBesideVm(const char* name, int depth)
+void reportIfBesideVm(const LoaderState& loader, const char* name, int depth)
 {
-    char candidate[searchPathCapacity];
-    std::size_t length = std::strlen(g_vmFolder);
-    if (length + 1 + std::strlen(name) >= sizeof candidate ||
-        _stricmp(g_vmFolder, g_search.applicationFolder) == 0)
-        return;
-    std::memcpy(candidate, g_vmFolder, length);
-    candidate[length] = '\\';
-    std::memcpy(candidate + length + 1, name, std::strlen(name) + 1);
-    if (probePath(candidate) == PathKind::file)
+    if (_stricmp(loader.vmFolder, loader.search.applicationFolder) != 0 &&
+        fileInFolder(loader.followed, loader.vmFolder, name))
         reportImport(depth, "(note)",
                      "a copy lies beside the VM library, where the loader does not look; "
                      "beside the launcher it would be found");
@@ -118,15 +83,14 @@ void reportIfBesideVm(const char* name, int depth)
 
 // An import found outside the system's folders is the application's own:
 // its imports must be found as well.
-bool followImport(const char* path, int depth)
+bool followImport(LoaderState& loader, const char* path, int depth)
 {
-    if (depth >= maxFollowDepth || inSystemFolders(path) || alreadyFollowed(path))
+    if (inSystemFolders(loader.search, path) || followAt(loader.followed, path, depth) != Follow::now)
         return true;
-    static OpenImage images[maxFollowDepth];
-    OpenImage& image = images[depth];
+    OpenPe& image = loader.levels[depth].image;
     if (!openImage(path, image))
         return false;
-    bool ok = image.read == PeRead::ok && checkImports(image.source, image.headers, depth);
+    bool ok = image.read == PeRead::ok && checkImports(loader, depth);
     closeImage(image);
     return ok;
 }
@@ -134,14 +98,14 @@ bool followImport(const char* path, int depth)
 // Every function the image takes from the library at path must be among
 // that library's exports, or the loader refuses the image. Only the
 // missing ones are reported.
-bool checkImportedFunctions(const ByteSource& source, const PeHeaders& headers,
-                            std::uint32_t lookupRva, const char* path, int depth)
+bool checkImportedFunctions(LoaderState& loader, std::uint32_t lookupRva, const char* path,
+                            int depth)
 {
     // Far more entries than any library exports: a hostile table ends here.
     constexpr std::uint32_t maxEntries = 65536;
     constexpr int maxReported = 8;
-    static OpenImage exporters[maxFollowDepth];
-    OpenImage& exporter = exporters[depth];
+    const OpenPe& importer = loader.levels[depth].image;
+    OpenPe& exporter = loader.levels[depth].exporter;
     if (!openImage(path, exporter) || exporter.read != PeRead::ok) {
         closeImage(exporter);
         reportImport(depth + 1, "(its exports)", "unreadable: the loader refuses it");
@@ -150,8 +114,8 @@ bool checkImportedFunctions(const ByteSource& source, const PeHeaders& headers,
     int missing = 0;
     bool readable = true;
     for (std::uint32_t index = 0; index < maxEntries; ++index) {
-        static PeImportEntry entry;
-        PeThunk thunk = readPeThunk(source, headers, lookupRva, index, entry);
+        PeImportEntry& entry = loader.entry;
+        PeThunk thunk = readPeThunk(importer.source, importer.headers, lookupRva, index, entry);
         if (thunk == PeThunk::end)
             break;
         PeExport found = PeExport::unreadable;
@@ -179,30 +143,32 @@ bool checkImportedFunctions(const ByteSource& source, const PeHeaders& headers,
     return readable && missing == 0;
 }
 
-bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth)
+// The libraries the image of levels[depth] imports, each searched for,
+// its functions looked up there, and followed.
+bool checkImports(LoaderState& loader, int depth)
 {
-    static PeImports tables[maxFollowDepth];
-    PeImports& imports = tables[depth];
-    if (!readPeImports(source, headers, imports)) {
+    const OpenPe& image = loader.levels[depth].image;
+    PeImports& imports = loader.levels[depth].imports;
+    if (!readPeImports(image.source, image.headers, imports)) {
         reportImport(depth, "(import table)", "unreadable: the loader refuses the file");
         return false;
     }
     bool ok = true;
     for (int i = 0; i < imports.count; ++i) {
         char where[searchPathCapacity];
-        switch (searchLibrary(g_search, imports.names[i], where)) {
+        switch (searchLibrary(loader.search, imports.names[i], where)) {
         case SearchResult::apiSet:
             reportImport(depth, imports.names[i], "an API set, resolved by the loader");
             break;
         case SearchResult::found:
             reportImport(depth, imports.names[i], where);
-            ok = checkImportedFunctions(source, headers, imports.lookups[i], where, depth) && ok;
-            ok = followImport(where, depth + 1) && ok;
+            ok = checkImportedFunctions(loader, imports.lookups[i], where, depth) && ok;
+            ok = followImport(loader, where, depth + 1) && ok;
             break;
         case SearchResult::unusable: {
             char text[searchPathCapacity + 96];
             std::snprintf(text, sizeof text,
-                          g_search.passesOverOtherWidth
+                          loader.search.passesOverOtherWidth
                               ? "NOT LOADABLE: %s is no image, or of another width as every file of that name"
                               : "NOT LOADABLE: %s, the first of that name, is of another width or no image",
                           where);
@@ -214,7 +180,7 @@ bool checkImports(const ByteSource& source, const PeHeaders& headers, int depth)
             reportImport(depth, imports.names[i],
                          "NOT FOUND in the launcher's folder, the system folders, "
                          "the current directory or PATH");
-            reportIfBesideVm(imports.names[i], depth);
+            reportIfBesideVm(loader, imports.names[i], depth);
             ok = false;
             break;
         }
@@ -247,7 +213,7 @@ bool libraryFileName(const char* configured, char (&out)[libraryNameCapacity])
     return last != out || (out[0] != '\0' && out[1] == ':');
 }
 
-void reportExport(const OpenImage& image, const char* name, bool& ok)
+void reportExport(const OpenPe& image, const char* name, bool& ok)
 {
     char label[64];
     std::snprintf(label, sizeof label, "exports %s", name);
@@ -270,11 +236,11 @@ void reportExport(const OpenImage& image, const char* name, bool& ok)
 
 }  // namespace
 
-bool checkLauncherFile(const char* path)
+bool checkLauncherFile(const char* path, LauncherImage& launcher)
 {
     reportHeading("Launcher");
     reportValue("file", path);
-    OpenImage image;
+    static OpenPe image;
     if (!openImage(path, image)) {
         reportFact("problem", unopenedReason(path));
         return false;
@@ -298,31 +264,33 @@ bool checkLauncherFile(const char* path)
         reportFact("subsystem", subsystem == peSubsystemGui   ? "windowed (GUI): no console"
                                 : subsystem == peSubsystemCui ? "console (CUI)"
                                                               : other);
-        g_launcherMachine = image.headers.machine;
-        g_launcherIs64 = image.headers.plus;
+        launcher.machine = image.headers.machine;
+        launcher.is64 = image.headers.plus;
     }
     closeImage(image);
     return program;
 }
 
-bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
+bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
+                    const char* launcherFolder, LoaderState& loader, CheckLimits& limits)
 {
+    (void)limits;
     reportHeading("VM library");
     reportValue("configured", configuredPath);
-    prepareSearch(launcherFolder, g_launcherMachine, g_launcherIs64, g_search);
-    g_followedCount = 0;
+    prepareSearch(launcherFolder, launcher.machine, launcher.is64, loader.search);
+    startFollowing(loader.followed, true, '\\');
     if (configuredPath[0] == '\0') {
         reportFact("problem", "an empty name, which LoadLibraryA does not load");
         return false;
     }
     char name[libraryNameCapacity];
-    char file[searchPathCapacity];
+    char* file = loader.vmFile;
     if (libraryFileName(configuredPath, name)) {
         // The ANSI loader takes no path of MAX_PATH bytes or more.
         DWORD length = std::strlen(name) < MAX_PATH
-                           ? GetFullPathNameA(name, sizeof file, file, nullptr)
+                           ? GetFullPathNameA(name, sizeof loader.vmFile, file, nullptr)
                            : 0;
-        if (length == 0 || length >= sizeof file) {
+        if (length == 0 || length >= sizeof loader.vmFile) {
             reportFact("problem", "a path of 260 bytes or more, which LoadLibraryA does not take");
             return false;
         }
@@ -335,13 +303,13 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
         reportFact("exists", "yes");
     } else {
         reportValue("searched for", name);
-        switch (searchLibrary(g_search, name, file)) {
+        switch (searchLibrary(loader.search, name, file)) {
         case SearchResult::found:
             reportValue("file", file);
             break;
         case SearchResult::unusable:
             reportValue("file", file);
-            reportFact("problem", g_search.passesOverOtherWidth
+            reportFact("problem", loader.search.passesOverOtherWidth
                                       ? "no image, or of another width as every file of that name"
                                       : "the first file of that name is of another width or no image");
             return false;
@@ -354,14 +322,14 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
     }
 
     // The VM's own folder, for the hint on libraries that lie there.
-    std::memcpy(g_vmFolder, file, sizeof g_vmFolder);
-    char* lastSeparator = std::strrchr(g_vmFolder, '\\');
+    std::memcpy(loader.vmFolder, file, sizeof loader.vmFolder);
+    char* lastSeparator = std::strrchr(loader.vmFolder, '\\');
     if (lastSeparator != nullptr)
         *lastSeparator = '\0';
-    if (!g_search.systemFolderKnown)
+    if (!loader.search.systemFolderKnown)
         reportNote("(the system folder of a launcher of this width is out of this check's sight)");
 
-    static OpenImage image;
+    OpenPe& image = loader.levels[0].image;
     if (!openImage(file, image)) {
         reportFact("problem", "the file cannot be read");
         return false;
@@ -373,10 +341,10 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
     if (image.read != PeRead::ok) {
         reportFact("problem", image.read == PeRead::notPe ? "no Windows library"
                                                           : peReadProblem(image.read));
-    } else if (image.headers.machine != g_launcherMachine) {
+    } else if (image.headers.machine != launcher.machine) {
         char text[160];
         std::snprintf(text, sizeof text, "%s, but the launcher is %s-bit: the loader refuses it",
-                      width, g_launcherIs64 ? "64" : "32");
+                      width, launcher.is64 ? "64" : "32");
         reportFact("width", text);
     } else {
         char text[96];
@@ -385,7 +353,7 @@ bool checkVmLibrary(const char* configuredPath, const char* launcherFolder)
         if (!image.headers.dll)
             reportNote("(a program, not a library)");
         reportNote("imports, each where the loader finds it, with any function missing there:");
-        ok = checkImports(image.source, image.headers, 0);
+        ok = checkImports(loader, 0);
         if (!ok)
             reportNote("a library the loader cannot find stops the load");
         reportExport(image, "JNI_CreateJavaVM", ok);

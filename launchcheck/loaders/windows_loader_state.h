@@ -1,0 +1,40 @@
+// What the Windows model keeps: the launcher's width, and the VM library's
+// part, one level per library followed.
+#pragma once
+
+#include <cstdint>
+
+#include "byte_source.h"
+#include "follow_record.h"
+#include "pe_image.h"
+#include "windows_search_order.h"
+
+struct OpenPe {
+    ByteSource source;
+    PeHeaders headers;
+    PeRead read;
+};
+
+// Filled by checkLauncherFile.
+struct LauncherImage {
+    std::uint16_t machine;
+    bool is64;
+};
+
+// One library being read, at its depth below the VM library (0), and the
+// library it takes functions from at the moment.
+struct PeLevel {
+    OpenPe image;
+    PeImports imports;
+    OpenPe exporter;
+};
+
+// checkVmLibrary's working state.
+struct LoaderState {
+    WindowsSearch search;
+    char vmFile[searchPathCapacity];
+    char vmFolder[searchPathCapacity];
+    FollowRecord followed;
+    PeLevel levels[maxFollowDepth];
+    PeImportEntry entry;
+};
