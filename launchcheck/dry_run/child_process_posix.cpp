@@ -1,6 +1,7 @@
 // Linux: posix_spawn of /proc/self/exe with both output streams on one
 // pipe; poll keeps the time limit while the output is read.
 #include "child_process.h"
+#include "output_lines.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,27 +19,6 @@ extern char** environ;
 namespace {
 
 constexpr int maxArguments = 4096;
-char g_line[4096];
-std::size_t g_lineLength;
-
-void takeBytes(const char* bytes, std::size_t count, LineSink sink)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        if (bytes[i] == '\n') {
-            std::size_t length = g_lineLength;
-            if (length > 0 && g_line[length - 1] == '\r')
-                --length;
-            sink(g_line, length);
-            g_lineLength = 0;
-            continue;
-        }
-        if (g_lineLength == sizeof g_line) {
-            sink(g_line, g_lineLength);
-            g_lineLength = 0;
-        }
-        g_line[g_lineLength++] = bytes[i];
-    }
-}
 
 long millisecondsNow()
 {
@@ -53,7 +33,7 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
                   int& exitStatus)
 {
     exitStatus = -1;
-    g_lineLength = 0;
+    startOutputLines();
     static char self[4096];
     ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
     if (selfLength <= 0 || count + 2 > maxArguments)
@@ -100,13 +80,12 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
         ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
         if (got <= 0)
             break;  // every writer has closed its end: the child has ended
-        takeBytes(buffer, static_cast<std::size_t>(got), sink);
+        takeOutputBytes(buffer, static_cast<std::size_t>(got), sink);
     }
     if (timedOut)
         kill(child, SIGKILL);
     close(pipeEnds[0]);
-    if (g_lineLength > 0)
-        sink(g_line, g_lineLength);
+    finishOutputLines(sink);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

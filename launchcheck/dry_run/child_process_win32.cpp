@@ -2,6 +2,7 @@
 // streams on one pipe. The pipe is read only as far as it holds bytes, so
 // that the wait on the process keeps the time limit.
 #include "child_process.h"
+#include "output_lines.h"
 
 #include <windows.h>
 
@@ -9,28 +10,7 @@
 
 namespace {
 
-char g_line[4096];
-std::size_t g_lineLength;
 char g_commandLine[32768];
-
-void takeBytes(const char* bytes, std::size_t count, LineSink sink)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        if (bytes[i] == '\n') {
-            std::size_t length = g_lineLength;
-            if (length > 0 && g_line[length - 1] == '\r')
-                --length;
-            sink(g_line, length);
-            g_lineLength = 0;
-            continue;
-        }
-        if (g_lineLength == sizeof g_line) {
-            sink(g_line, g_lineLength);
-            g_lineLength = 0;
-        }
-        g_line[g_lineLength++] = bytes[i];
-    }
-}
 
 bool put(std::size_t& length, char c)
 {
@@ -79,7 +59,7 @@ void drain(HANDLE pipe, LineSink sink)
         DWORD got = 0;
         if (!ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) || got == 0)
             return;
-        takeBytes(buffer, got, sink);
+        takeOutputBytes(buffer, got, sink);
     }
 }
 
@@ -89,7 +69,7 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
                   int& exitStatus)
 {
     exitStatus = -1;
-    g_lineLength = 0;
+    startOutputLines();
     char self[MAX_PATH + 1] = {};
     DWORD selfLength = GetModuleFileNameA(nullptr, self, MAX_PATH);
     if (selfLength == 0 || selfLength >= MAX_PATH)
@@ -143,8 +123,7 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
         }
     }
     drain(readEnd, sink);
-    if (g_lineLength > 0)
-        sink(g_line, g_lineLength);
+    finishOutputLines(sink);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hProcess);
