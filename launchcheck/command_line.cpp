@@ -12,7 +12,7 @@ char* g_noArgumentList[] = {g_noArguments, nullptr};
 
 void parseCheckCommand(int argc, char** argv, CheckCommand& command)
 {
-    command = {CheckMode::usage, nullptr, true, false, 1, g_noArgumentList};
+    command = {CheckMode::usage, nullptr, 0, true, false, 1, g_noArgumentList};
     int i = 1;
     if (i < argc && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)) {
         command.mode = argc == 2 ? CheckMode::help : CheckMode::usage;
@@ -32,6 +32,7 @@ void parseCheckCommand(int argc, char** argv, CheckCommand& command)
     }
     if (i >= argc || argv[i][0] == '\0')
         return;
+    command.launcherIndex = i;
     command.launcher = argv[i++];
     if (i < argc) {
         if (std::strcmp(argv[i], "--") != 0)

@@ -11,6 +11,7 @@ enum class CheckMode { usage, help, check, child };
 struct CheckCommand {
     CheckMode mode;
     const char* launcher;
+    int launcherIndex;  // its place in argv
     bool dryRun;
     bool windowed;  // child: append the arguments as the windowed build does
     // The launcher's arguments are arguments[1, argumentCount); arguments[0]

@@ -117,14 +117,21 @@ int main(int argc, char** argv)
     if (command.mode == CheckMode::child)
         return runDryRunChild(command.launcher, command.windowed, command.argumentCount,
                               command.arguments);
-    if (!programPath(command.launcher, state.programPath, sizeof state.programPath)) {
+    if (!launcherPath(command.launcher, command.launcherIndex, state.programPath,
+                      sizeof state.programPath)) {
         reportHeading("Launcher");
         reportValue("file", command.launcher);
         reportFact("problem", unopenedReason(command.launcher));
         return reportNoPrediction("no launcher at this path");
     }
-    if (!checkLauncherFile(state.programPath, state.launcher))
+    if (!launcherNamesItself()) {
+        // No name opens its file; what the launcher then does is seen below.
+        reportHeading("Launcher");
+        reportValue("file", state.programPath);
+    } else if (!checkLauncherFile(state.programPath, state.launcher)) {
         return reportNoPrediction("no launcher program at this path");
+    }
+    reportLauncherPathForm();
     LauncherBuild& build = state.build;
     readLauncherBuild(state.programPath, build);
 

@@ -27,3 +27,21 @@ bool buildCommandTail(int argc, char** argv, char* out, std::size_t capacity)
     }
     return true;
 }
+
+const char* findCommandTail(const char* commandLine, bool (*isLeadByte)(unsigned char))
+{
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(commandLine);
+    bool quoted = false;
+    for (; *c != 0; ++c) {
+        if (*c == '"') {
+            quoted = !quoted;
+        } else if (*c <= ' ' && !quoted) {
+            break;
+        } else if (isLeadByte(*c) && c[1] != 0) {
+            ++c;
+        }
+    }
+    while (*c != 0 && *c <= ' ')
+        ++c;
+    return reinterpret_cast<const char*>(c);
+}

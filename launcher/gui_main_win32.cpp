@@ -1,10 +1,23 @@
-// guilauncher for Windows: the windowed build. The start-up code hands over
-// the raw command-line tail, which joins the option text unsplit.
+// guilauncher for Windows: the windowed build. The tail is taken from the
+// process command line here rather than from the C runtime's lpCmdLine,
+// whose start-up code compares signed bytes: a program name holding a byte
+// of 0x80 or above (C:\Büro\viewer.exe, unquoted) would end early there
+// and hand the rest of the name to the VM as an option.
 #include <windows.h>
 
+#include "command_tail.h"
 #include "launch_sequence.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLineTail, int)
+namespace {
+
+bool leadByteOfCodePage(unsigned char byte)
 {
-    return launchWithCommandLine(commandLineTail);
+    return IsDBCSLeadByte(byte) != FALSE;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    return launchWithCommandLine(findCommandTail(GetCommandLineA(), leadByteOfCodePage));
 }

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The launcher's folder, which a relative VM library path is taken against.
+char g_launcherFolder[pathBufferCapacity];
+
 int report(LaunchStatus status, const char* message, const char* value)
 {
     std::printf(message, value);
@@ -28,6 +31,7 @@ int startLaunch()
 {
     char modulePath[modulePathCapacity] = {};
     getModulePath(modulePath, sizeof modulePath);
+    deriveWorkingDirectory(modulePath, g_launcherFolder);
     locateLaunchFiles(modulePath);
     if (loadJvmArguments() != stepOk)
         return report(launchNoArguments, msg::cannotLoadArguments, g_pathBuffer);
@@ -41,7 +45,7 @@ int completeLaunch(StepStatus appended)
     if (appended != stepOk)
         return report(launchNoArguments, msg::cannotLoadArguments, g_pathBuffer);
     JvmEntryPoints entryPoints;
-    if (loadJvmLibrary(LaunchSettings::java_jvmpath, entryPoints) != stepOk)
+    if (loadJvmLibrary(LaunchSettings::java_jvmpath, g_launcherFolder, entryPoints) != stepOk)
         return report(launchNoLibrary, msg::cannotLoadLibrary, LaunchSettings::java_jvmpath);
     if (createJvm(entryPoints) != stepOk)
         return report(launchNoJvm, msg::cannotCreateJvm, nullptr);

@@ -1,15 +1,22 @@
 #include "vm_bootstrap.h"
 
 #include "launch_settings.h"
+#include "library_path.h"
 #include "platform/platform.h"
 #include "vm_options.h"
 
 JavaVM* g_javaVm;
 JNIEnv* g_jniEnv;
 
-StepStatus loadJvmLibrary(const char* path, JvmEntryPoints& entryPoints)
+StepStatus loadJvmLibrary(const char* path, const char* launcherFolder,
+                          JvmEntryPoints& entryPoints)
 {
-    void* library = loadLibrary(path);
+    static char resolved[libraryPathCapacity];
+    if (joinsRelativeLibraryPaths())
+        resolveLibraryPath(path, launcherFolder, resolved);
+    else
+        resolveLibraryPath(path, "", resolved);
+    void* library = loadLibrary(resolved);
     if (library == nullptr)
         return stepFailed;
     entryPoints.createJavaVm =

@@ -19,10 +19,13 @@ struct JvmEntryPoints {
 extern JavaVM* g_javaVm;
 extern JNIEnv* g_jniEnv;
 
-// Loads the library at path, unchanged, and records both exports, even a
-// null one. stepFailed when it does not load or lacks either export; the
-// library is never unloaded.
-StepStatus loadJvmLibrary(const char* path, JvmEntryPoints& entryPoints);
+// Loads the library at path and records both exports, even a null one. On
+// Windows a relative path with folders is taken against launcherFolder
+// (library_path.h); any other path goes to the loader unchanged. stepFailed
+// when it does not load or lacks either export; the library is never
+// unloaded.
+StepStatus loadJvmLibrary(const char* path, const char* launcherFolder,
+                          JvmEntryPoints& entryPoints);
 
 // Builds the option list and creates the VM on this thread. The non-zero
 // result of JNI_CreateJavaVM on failure (never one that reads as success),

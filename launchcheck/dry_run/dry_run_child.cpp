@@ -61,7 +61,7 @@ int runDryRunChild(const char* programPath, bool windowed, int count, char** arg
     }
     writeRecord("jvmpath", LaunchSettings::java_jvmpath);
     JvmEntryPoints entryPoints = {};
-    if (loadJvmLibrary(LaunchSettings::java_jvmpath, entryPoints) != stepOk) {
+    if (loadJvmLibrary(LaunchSettings::java_jvmpath, g_workingDirectory, entryPoints) != stepOk) {
         writeRecord("library", "not loaded");
         return 0;
     }

@@ -1,7 +1,10 @@
 // Windows: the launcher and the VM library are PE images. The launcher
-// loads the VM with LoadLibraryA(java_jvmpath) and looks both invocation
-// functions up with GetProcAddress; the loader then needs every library of
-// the VM's import table, found by the search order of windows_search_order.
+// loads the VM with LoadLibraryA (a relative java_jvmpath with folders taken
+// against its own folder) and looks both invocation functions up with
+// GetProcAddress; the loader then needs every library of the VM's import
+// table, found by the search order of windows_search_order. When that
+// fails for a path with a folder, the launcher loads once more with the
+// runtime's folders searched, and so does this model.
 #include "image_check.h"
 
 #include <windows.h>
@@ -74,6 +77,9 @@ bool checkImports(LoaderState& loader, int depth);
 // does not search for the VM's imports.
 void reportIfBesideVm(const LoaderState& loader, const char* name, int depth)
 {
+    // A VM named with a folder gets a second load that looks there.
+    if (loader.vmPathKind != LibraryPathKind::bareName)
+        return;
     if (_stricmp(loader.vmFolder, loader.search.applicationFolder) != 0 &&
         fileInFolder(loader.followed, loader.vmFolder, name))
         reportImport(depth, "(note)",
@@ -156,7 +162,11 @@ bool checkImports(LoaderState& loader, int depth)
     bool ok = true;
     for (int i = 0; i < imports.count; ++i) {
         char where[searchPathCapacity];
-        switch (searchLibrary(loader.search, imports.names[i], where)) {
+        SearchResult found =
+            loader.runtimeSearch ? searchRuntimeFolders(loader.search, loader.vmFolder,
+                                                        loader.aboveVmFolder, imports.names[i], where)
+                                 : searchLibrary(loader.search, imports.names[i], where);
+        switch (found) {
         case SearchResult::apiSet:
             reportImport(depth, imports.names[i], "an API set, resolved by the loader");
             break;
@@ -178,8 +188,11 @@ bool checkImports(LoaderState& loader, int depth)
         }
         case SearchResult::missing:
             reportImport(depth, imports.names[i],
-                         "NOT FOUND in the launcher's folder, the system folders, "
-                         "the current directory or PATH");
+                         loader.runtimeSearch
+                             ? "NOT FOUND in the VM's folder, the launcher's folder, "
+                               "the folder above the VM's or the system folder"
+                             : "NOT FOUND in the launcher's folder, the system folders, "
+                               "the current directory or PATH");
             reportIfBesideVm(loader, imports.names[i], depth);
             ok = false;
             break;
@@ -190,7 +203,7 @@ bool checkImports(LoaderState& loader, int depth)
     return ok;
 }
 
-constexpr std::size_t libraryNameCapacity = 1024 + 4;
+constexpr std::size_t libraryNameCapacity = libraryPathCapacity + 4;
 
 // LoadLibraryA's file name: ".dll" added to a name whose last part has no
 // full stop, a final full stop dropped. True when it holds a path (a
@@ -283,9 +296,12 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         reportFact("problem", "an empty name, which LoadLibraryA does not load");
         return false;
     }
+    static char resolved[libraryPathCapacity];
+    loader.vmPathKind = resolveLibraryPath(configuredPath, launcherFolder, resolved);
+    loader.runtimeSearch = false;
     char name[libraryNameCapacity];
     char* file = loader.vmFile;
-    if (libraryFileName(configuredPath, name)) {
+    if (libraryFileName(resolved, name)) {
         // The ANSI loader takes no path of MAX_PATH bytes or more.
         DWORD length = std::strlen(name) < MAX_PATH
                            ? GetFullPathNameA(name, sizeof loader.vmFile, file, nullptr)
@@ -295,6 +311,8 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
             return false;
         }
         reportValue("file", file);
+        if (loader.vmPathKind == LibraryPathKind::inLauncherFolder)
+            reportNote("(a relative path is taken in the launcher's folder only, never searched for)");
         PathKind kind = probePath(file);
         if (kind != PathKind::file) {
             reportFact("exists", kind == PathKind::folder ? "no: a folder" : "no");
@@ -326,6 +344,12 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
     char* lastSeparator = std::strrchr(loader.vmFolder, '\\');
     if (lastSeparator != nullptr)
         *lastSeparator = '\0';
+    std::memcpy(loader.aboveVmFolder, loader.vmFolder, sizeof loader.aboveVmFolder);
+    lastSeparator = std::strrchr(loader.aboveVmFolder, '\\');
+    if (lastSeparator != nullptr)
+        *lastSeparator = '\0';
+    else
+        loader.aboveVmFolder[0] = '\0';
     if (!loader.search.systemFolderKnown)
         reportNote("(the system folder of a launcher of this width is out of this check's sight)");
 
@@ -354,6 +378,19 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
             reportNote("(a program, not a library)");
         reportNote("imports, each where the loader finds it, with any function missing there:");
         ok = checkImports(loader, 0);
+        if (!ok && loader.vmPathKind != LibraryPathKind::bareName) {
+            if (runtimeFolderSearchAvailable()) {
+                reportNote("that load fails; the launcher loads the VM once more, searching "
+                           "the VM's folder, the launcher's, the folder above the VM's and "
+                           "the system folder:");
+                loader.runtimeSearch = true;
+                startFollowing(loader.followed, true, '\\');
+                ok = checkImports(loader, 0);
+                loader.runtimeSearch = false;
+            } else {
+                reportNote("that load fails, and this system lacks AddDllDirectory for a second one");
+            }
+        }
         if (!ok)
             reportNote("a library the loader cannot find stops the load");
         reportExport(image, "JNI_CreateJavaVM", ok);

@@ -6,6 +6,7 @@
 
 #include "byte_source.h"
 #include "follow_record.h"
+#include "library_path.h"
 #include "pe_image.h"
 #include "windows_search_order.h"
 
@@ -34,6 +35,9 @@ struct LoaderState {
     WindowsSearch search;
     char vmFile[searchPathCapacity];
     char vmFolder[searchPathCapacity];
+    char aboveVmFolder[searchPathCapacity];
+    LibraryPathKind vmPathKind;
+    bool runtimeSearch;  // modelling the launcher's second load
     FollowRecord followed;
     PeLevel levels[maxFollowDepth];
     PeImportEntry entry;

@@ -168,3 +168,24 @@ SearchResult searchLibrary(const WindowsSearch& search, const char* name, char* 
     }
     return result;
 }
+
+SearchResult searchRuntimeFolders(const WindowsSearch& search, const char* vmFolder,
+                                  const char* aboveFolder, const char* name, char* where)
+{
+    where[0] = '\0';
+    if (startsWithNoCase(name, "api-ms-win-") || startsWithNoCase(name, "ext-ms-"))
+        return SearchResult::apiSet;
+    SearchResult result = SearchResult::missing;
+    const char* folders[] = {vmFolder, search.applicationFolder, aboveFolder, search.systemFolder};
+    for (const char* folder : folders) {
+        if (tryFolder(search, folder, std::strlen(folder), name, where, result))
+            return result;
+    }
+    return result;
+}
+
+bool runtimeFolderSearchAvailable()
+{
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    return kernel != nullptr && GetProcAddress(kernel, "AddDllDirectory") != nullptr;
+}

@@ -44,6 +44,17 @@ enum class SearchResult {
 // Searches for name; where (searchPathCapacity bytes) receives the file.
 SearchResult searchLibrary(const WindowsSearch& search, const char* name, char* where);
 
+// The search of the launcher's second load of the VM library
+// (LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS, the
+// folder above added by AddDllDirectory): the VM's folder, the
+// application's, the folder above the VM's, the system folder. Not the
+// Windows folder, the current directory or PATH.
+SearchResult searchRuntimeFolders(const WindowsSearch& search, const char* vmFolder,
+                                  const char* aboveFolder, const char* name, char* where);
+
+// Whether this system offers that second load (AddDllDirectory).
+bool runtimeFolderSearchAvailable();
+
 // Whether the file at path is a PE image of the search's machine; false
 // also when it cannot be read.
 bool imageOfMachine(const char* path, std::uint16_t machine);

@@ -14,6 +14,24 @@ PathKind probePath(const char* path);
 // path name). False when it cannot be told or does not fit.
 bool programPath(const char* given, char* out, std::size_t capacity);
 
+// The launcher's full path, from the check's argument, in the bytes the
+// launcher reports for itself once it runs. On Windows the argument is read
+// as wide text, so a path outside the ANSI code page still names the file,
+// and the bytes are those the launcher takes (its short form when the long
+// one loses characters); argumentIndex is given's place among the check's
+// arguments. False when there is no file or it does not fit.
+bool launcherPath(const char* given, int argumentIndex, char* out, std::size_t capacity);
+
+// False when the launcher cannot name its own file in the ANSI code page:
+// it then looks for its folder under a name that does not exist.
+bool launcherNamesItself();
+
+// Says how the launcher names itself when its path lies outside the ANSI
+// code page: the long form as that code page renders it, and the short form
+// the launcher takes instead, or why there is none and what to do. Nothing
+// for any other path.
+void reportLauncherPathForm();
+
 // Why a file cannot be opened, in a user's words: "no such file", "a folder,
 // not a file" or "the file cannot be read".
 inline const char* unopenedReason(const char* path)

@@ -33,3 +33,18 @@ char classPathSeparator()
 {
     return ':';
 }
+
+bool launcherPath(const char* given, int, char* out, std::size_t capacity)
+{
+    return programPath(given, out, capacity);
+}
+
+bool launcherNamesItself()
+{
+    // Linux paths are bytes: every path names its file.
+    return true;
+}
+
+void reportLauncherPathForm()
+{
+}

@@ -1,8 +1,48 @@
 // Windows: GetModuleFileNameA reports the full path name the program was
-// started under, which GetFullPathNameA gives without starting it.
+// started under, which GetFullPathNameA gives without starting it. The
+// check's own argument is read as wide text: its ANSI form has already lost
+// what the code page lacks.
 #include "check_files.h"
 
 #include <windows.h>
+
+#include <cstdio>
+
+#include "launch_settings.h"
+#include "platform/ansi_path_win32.h"
+#include "report.h"
+
+// The C runtime's wide argument vector, as a wide entry point receives it.
+struct WideStartupInfo {
+    int newMode;
+};
+extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment, int expand,
+                              WideStartupInfo* startup);
+
+namespace {
+
+wchar_t g_wideGiven[widePathCapacity];
+wchar_t g_widePath[widePathCapacity];
+char g_lossyLongForm[widePathCapacity * 2];
+AnsiPathForm g_form = AnsiPathForm::longForm;
+
+// The check's argument at index in wide text; the ANSI one converted when
+// the runtime gives none.
+const wchar_t* wideArgument(const char* given, int index)
+{
+    int argc = 0;
+    wchar_t** argv = nullptr;
+    wchar_t** environment = nullptr;
+    WideStartupInfo startup = {0};
+    if (__wgetmainargs(&argc, &argv, &environment, 0, &startup) == 0 && index >= 1 &&
+        argc > index && argv != nullptr)
+        return argv[index];
+    if (MultiByteToWideChar(CP_ACP, 0, given, -1, g_wideGiven, widePathCapacity) <= 0)
+        g_wideGiven[0] = L'\0';
+    return g_wideGiven;
+}
+
+}  // namespace
 
 PathKind probePath(const char* path)
 {
@@ -26,4 +66,69 @@ bool programPath(const char* given, char* out, std::size_t capacity)
 char classPathSeparator()
 {
     return ';';
+}
+
+bool launcherPath(const char* given, int argumentIndex, char* out, std::size_t capacity)
+{
+    out[0] = '\0';
+    g_form = AnsiPathForm::longForm;
+    DWORD length = GetFullPathNameW(wideArgument(given, argumentIndex), widePathCapacity,
+                                    g_widePath, nullptr);
+    if (length == 0 || length >= widePathCapacity ||
+        GetFileAttributesW(g_widePath) == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (ansiWithoutLoss(g_widePath, out, capacity))
+        return true;
+    // What the ANSI calls make of it: a stand-in for each missing character.
+    if (WideCharToMultiByte(CP_ACP, 0, g_widePath, -1, g_lossyLongForm, sizeof g_lossyLongForm,
+                            nullptr, nullptr) <= 0)
+        g_lossyLongForm[0] = '\0';
+    g_form = chooseAnsiPath(g_widePath, out, modulePathCapacity);
+    if (g_form != AnsiPathForm::shortForm) {
+        std::size_t bytes = strnlen(g_lossyLongForm, capacity - 1);
+        CopyMemory(out, g_lossyLongForm, bytes);
+        out[bytes] = '\0';
+    }
+    return true;
+}
+
+bool launcherNamesItself()
+{
+    return g_form == AnsiPathForm::longForm || g_form == AnsiPathForm::shortForm;
+}
+
+void reportLauncherPathForm()
+{
+    if (g_form == AnsiPathForm::longForm)
+        return;
+    char codePage[64];
+    std::snprintf(codePage, sizeof codePage, "%u, which lacks characters of the folder names",
+                  GetACP());
+    reportValue("long form", g_lossyLongForm);
+    reportFact("ANSI code page", codePage);
+    switch (g_form) {
+    case AnsiPathForm::longForm:
+        return;
+    case AnsiPathForm::shortForm:
+        reportNote("the launcher names itself by its folders' short form (the file above), "
+                   "which names the same file in characters the code page holds");
+        return;
+    case AnsiPathForm::fileNameLossy:
+        reportFact("short form", "not taken: the program's own name loses characters, and the "
+                                 "configuration file is named after it");
+        break;
+    case AnsiPathForm::noShortForm:
+        reportFact("short form", "none: the volume keeps no short names");
+        break;
+    case AnsiPathForm::shortFormLossy:
+        reportFact("short form", "none that the code page holds: a folder on the way has no short name");
+        break;
+    case AnsiPathForm::shortFormTooLong:
+        reportFact("short form", "longer than the 511 bytes the launcher takes");
+        break;
+    }
+    reportNote("the launcher looks for its folder under the long form, which does not exist;");
+    reportNote("to do: rename the folder (or the program) in characters of the code page, or "
+               "turn short names on for the volume (fsutil 8dot3name set) and copy the folder "
+               "anew, or give the launchers a manifest that sets the UTF-8 code page");
 }

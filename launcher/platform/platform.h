@@ -15,14 +15,24 @@ ExtensionScope extensionScope();
 
 // Fills buffer with the running executable's full path, always NUL-terminated;
 // a path that does not fit is cut at capacity - 1 bytes. Leaves the buffer
-// as it was (zeroed by the caller) when the platform reports nothing.
+// as it was (zeroed by the caller) when the platform reports nothing. On
+// Windows a path that the ANSI code page cannot hold comes in its short
+// form when the volume has one that fits; any other path keeps its bytes.
 void getModulePath(char* buffer, std::size_t capacity);
 
 // Makes path the current directory; a refusal goes unnoticed by design.
 void changeDirectory(const char* path);
 
+// Whether a relative VM library path with folders is taken against the
+// launcher's folder (Windows, whose loader would search for it) or handed to
+// the loader as it stands (Linux, which takes it against the current
+// directory alone). Constant.
+bool joinsRelativeLibraryPaths();
+
 // Loads a shared library by the path given, unchanged; null when it fails.
-// The library is never unloaded.
+// On Windows a path with a folder that fails once is tried again with the
+// library's folder and the folder above it searched for its DLLs. The
+// library is never unloaded.
 void* loadLibrary(const char* path);
 
 // The address of an exported function, or null when the library has none.

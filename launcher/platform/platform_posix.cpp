@@ -19,6 +19,11 @@ ExtensionScope extensionScope()
     return ExtensionScope::fileName;
 }
 
+bool joinsRelativeLibraryPaths()
+{
+    return false;
+}
+
 void changeDirectory(const char* path)
 {
     if (chdir(path) != 0) {

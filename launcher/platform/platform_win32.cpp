@@ -1,19 +1,108 @@
-// Win32 side of the platform layer: exactly the ANSI calls the launcher
-// has always made, so paths keep their bytes in the ANSI code page.
+// Win32 side of the platform layer: the ANSI calls the launcher has always
+// made, so paths keep their bytes in the ANSI code page. Two mends where
+// those calls fail a shipped application: a module path the code page cannot
+// hold is taken in its short form, and a VM library whose own DLLs lie in
+// the runtime's folders gets a second load that looks there.
 #include "platform.h"
 
 #include <windows.h>
+
+#include "ansi_path_win32.h"
+
+namespace {
+
+wchar_t g_wideModulePath[widePathCapacity];
+
+typedef DLL_DIRECTORY_COOKIE(WINAPI* AddDllDirectoryFunction)(PCWSTR);
+typedef BOOL(WINAPI* RemoveDllDirectoryFunction)(DLL_DIRECTORY_COOKIE);
+
+// Cuts path at its last separator, in place; false when it has none.
+bool cutAtLastSeparator(char* path)
+{
+    char* last = nullptr;
+    for (char* c = path; *c != '\0'; ++c) {
+        if (*c == '\\' || *c == '/')
+            last = c;
+    }
+    if (last == nullptr)
+        return false;
+    *last = '\0';
+    return true;
+}
+
+bool namesAFolder(const char* path)
+{
+    if (path[0] != '\0' && path[1] == ':')
+        return true;
+    for (const char* c = path; *c != '\0'; ++c) {
+        if (*c == '\\' || *c == '/')
+            return true;
+    }
+    return false;
+}
+
+// The second load: the library's own folder (LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR)
+// and the folder above it join the application's and the system's folders,
+// where a runtime keeps the DLLs of bin\server\jvm.dll. Nothing else: not
+// the current directory, not PATH. Older systems without these calls get no
+// second load.
+HMODULE loadWithRuntimeFolders(const char* path)
+{
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    auto addDirectory = reinterpret_cast<AddDllDirectoryFunction>(
+        reinterpret_cast<void*>(GetProcAddress(kernel, "AddDllDirectory")));
+    auto removeDirectory = reinterpret_cast<RemoveDllDirectoryFunction>(
+        reinterpret_cast<void*>(GetProcAddress(kernel, "RemoveDllDirectory")));
+    if (addDirectory == nullptr || removeDirectory == nullptr)
+        return nullptr;
+    static char full[MAX_PATH];
+    DWORD length = GetFullPathNameA(path, sizeof full, full, nullptr);
+    if (length == 0 || length >= sizeof full)
+        return nullptr;
+    static char above[MAX_PATH];
+    static wchar_t wideAbove[MAX_PATH];
+    DLL_DIRECTORY_COOKIE cookie = nullptr;
+    lstrcpyA(above, full);
+    if (cutAtLastSeparator(above) && cutAtLastSeparator(above) &&
+        MultiByteToWideChar(CP_ACP, 0, above, -1, wideAbove, MAX_PATH) > 0) {
+        // "D:" alone is the current folder of drive D, not its root.
+        if (above[0] != '\0' && above[lstrlenA(above) - 1] == ':')
+            lstrcatW(wideAbove, L"\\");
+        cookie = addDirectory(wideAbove);
+    }
+    HMODULE library = LoadLibraryExA(
+        full, nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    // The folder served this load only; later loads search as before.
+    if (cookie != nullptr)
+        removeDirectory(cookie);
+    return library;
+}
+
+}  // namespace
 
 void getModulePath(char* buffer, std::size_t capacity)
 {
     GetModuleFileNameA(GetModuleHandleA(nullptr), buffer, static_cast<DWORD>(capacity));
     // Older Windows leaves a path that fills the buffer unterminated.
     buffer[capacity - 1] = '\0';
+    // The wide form tells whether those bytes lost characters; only then is
+    // the short form taken, when there is one that the buffer and the code
+    // page hold. Otherwise the bytes stay as reported.
+    DWORD length = GetModuleFileNameW(GetModuleHandleA(nullptr), g_wideModulePath,
+                                      widePathCapacity);
+    if (length == 0 || length >= widePathCapacity)
+        return;
+    chooseAnsiPath(g_wideModulePath, buffer, capacity);
 }
 
 ExtensionScope extensionScope()
 {
     return ExtensionScope::wholePath;
+}
+
+bool joinsRelativeLibraryPaths()
+{
+    return true;
 }
 
 void changeDirectory(const char* path)
@@ -23,7 +112,12 @@ void changeDirectory(const char* path)
 
 void* loadLibrary(const char* path)
 {
-    return reinterpret_cast<void*>(LoadLibraryA(path));
+    HMODULE library = LoadLibraryA(path);
+    // A bare name, found by the standard search or not at all, has no
+    // folder of its own to look in.
+    if (library == nullptr && namesAFolder(path))
+        library = loadWithRuntimeFolders(path);
+    return reinterpret_cast<void*>(library);
 }
 
 void* findSymbol(void* library, const char* name)

@@ -12,7 +12,7 @@ struct CommandLineCase {
     const char* name;
     Build build;
     std::string configured;
-    std::string commandLine;  // on Windows; %P is the quoted program path
+    std::string commandLine;  // on Windows; %P is the quoted program path, %U the unquoted
     std::vector<std::string> arguments;  // on Linux
     std::vector<std::string> words;
 };
@@ -27,6 +27,9 @@ void runCases(const LaunchFolder& folder, const std::vector<CommandLineCase>& ca
         std::size_t at = line.find("%P");
         if (at != std::string::npos)
             line.replace(at, 2, "\"" + folder.program(c.build) + "\"");
+        at = line.find("%U");
+        if (at != std::string::npos)
+            line.replace(at, 2, folder.program(c.build));
         ProgramRun run = launchCommandLine(folder, c.build, line);
 #else
         ProgramRun run = launch(folder, c.build, c.arguments);
@@ -56,6 +59,19 @@ TEST(CommandLine, WindowedBuildAppendsTheRawTail)
          {}, {"-Dc", "a\\x5C\"b c"}},
         {"empty argument", Build::windowed, "-Dtail='", "viewer.exe \"\"", {},
          {"-Dtail=' \"\""}},
+    });
+}
+
+// Started unquoted, as a script or a Run key starts it: a byte of 0xFC (ü in
+// code page 1252) in the folder name belongs to the program name.
+TEST(CommandLine, UnquotedProgramInAnAccentedFolder)
+{
+    LaunchFolder folder = makeLaunchFolder("_B\xFCro");
+    runCases(folder, {
+        {"windowed", Build::windowed, "-Dc", "%U -Dx=1", {}, {"-Dc", "-Dx=1"}},
+        {"windowed, tail in quotes", Build::windowed, "-Dc", "%U \"-Dx=1 2\"", {},
+         {"-Dc", "\"-Dx=1 2\""}},
+        {"console", Build::console, "-Dc", "%U -Dx=1", {}, {"-Dc", "-Dx=1"}},
     });
 }
 

@@ -1,61 +1,113 @@
 // Windows: a bundled VM's jvm.dll imports a library of its own distribution
-// (the C runtime in the VM's bin folder). The launcher loads the VM with
-// LoadLibraryA and the configured path, unchanged; where the loader then
-// looks for that import decides whether the VM loads at all. Windows'
-// documented search order for it is the executable's folder, the system
-// folders, the current directory and PATH, never the folder of the library
-// that imports it. These rows record what the loader does with the shipped
-// layout, jre\bin\jvm.dll; Wine 8.0 keeps to that order.
+// (the C runtime that a runtime keeps in jre\bin, above bin\server\jvm.dll).
+// The launcher first loads the VM as it always has; only when that fails
+// does it load it again with the VM's folder and the folder above it
+// searched, so a copy the standard search finds (beside the launcher) still
+// wins. A relative VM path is taken against the launcher's folder only.
 #include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <vector>
 
 #include "launch_folder.h"
 
 namespace {
 
-enum class RuntimeAt { nowhere, besideTheVm, besideTheLauncher };
+constexpr char serverVm[] = "jre\\bin\\server\\jvm.dll";
+constexpr char runtimeFile[] = "standin_vm_runtime.dll";
 
 struct RuntimeRow {
     const char* name;
-    RuntimeAt at;
-    bool absoluteVmPath;  // java_jvmpath names jvm.dll by its full path
-    bool loads;
+    std::vector<std::string> runtimeIn;  // folders below the launcher's; "" is the launcher's own
+    bool fullVmPath;                     // java_jvmpath names jvm.dll by its full path
+    const char* loadedFrom;              // the folder the loaded copy lies in; null: status 2
 };
 
 class VmLibraries : public ::testing::TestWithParam<Build> {};
 
-TEST_P(VmLibraries, TheVmsOwnLibraryIsFoundOnlyWhereTheLoaderLooks)
+// Puts built at folder\relative, making the folders on the way.
+void place(const std::string& folder, const std::string& relative, const std::string& built)
+{
+    std::string path = folder;
+    std::size_t start = 0;
+    for (std::size_t end; (end = relative.find('\\', start)) != std::string::npos; start = end + 1) {
+        path = joinPath(path, relative.substr(start, end - start));
+        CreateDirectoryA(path.c_str(), nullptr);
+    }
+    copyFile(buildTreePath(built), joinPath(path, relative.substr(start)));
+}
+
+std::string runtimeLoaded(const std::string& folderName)
+{
+    return "runtime standin_vm_runtime from " + folderName + "\n";
+}
+
+TEST_P(VmLibraries, TheVmsOwnLibraryIsFoundInTheRuntimesFolders)
 {
     const RuntimeRow rows[] = {
-        // The import is real: without the library the VM does not load.
-        {"nowhere", RuntimeAt::nowhere, false, false},
-        // The VM's own folder is not searched, whether the configured path
-        // is relative or full: status 2, as for a VM that is not there.
-        {"beside the VM only", RuntimeAt::besideTheVm, false, false},
-        {"beside the VM only, full VM path", RuntimeAt::besideTheVm, true, false},
-        // The executable's folder is searched first.
-        {"beside the launcher", RuntimeAt::besideTheLauncher, false, true},
+        {"in jre\\bin", {"jre\\bin"}, false, "bin"},
+        {"in jre\\bin, full VM path", {"jre\\bin"}, true, "bin"},
+        {"beside the VM", {"jre\\bin\\server"}, false, "server"},
+        {"beside the launcher", {""}, false, ""},
+        // The first load finds the launcher's copy; no second load happens.
+        {"beside the launcher and in jre\\bin", {"", "jre\\bin"}, false, ""},
+        {"nowhere", {}, false, nullptr},
+        // Only the VM's folder and the one above are added, not jre.
+        {"in jre", {"jre"}, false, nullptr},
     };
     for (const RuntimeRow& r : rows) {
         SCOPED_TRACE(r.name);
         LaunchFolder folder = makeLaunchFolder();
-        std::string bin = joinPath(joinPath(folder.folder, "jre"), "bin");
-        makeFolder(joinPath(folder.folder, "jre"));
-        makeFolder(bin);
-        copyFile(buildTreePath(STANDIN_VM_WITH_RUNTIME), joinPath(bin, "jvm.dll"));
-        if (r.at != RuntimeAt::nowhere)
-            copyFile(buildTreePath(STANDIN_VM_RUNTIME),
-                     joinPath(r.at == RuntimeAt::besideTheVm ? bin : folder.folder,
-                              "standin_vm_runtime.dll"));
-        std::string jvmPath = r.absoluteVmPath ? joinPath(bin, "jvm.dll") : "jre\\bin\\jvm.dll";
+        place(folder.folder, serverVm, STANDIN_VM_WITH_RUNTIME);
+        for (const std::string& in : r.runtimeIn)
+            place(folder.folder, in.empty() ? runtimeFile : in + "\\" + runtimeFile,
+                  STANDIN_VM_RUNTIME);
+        std::string jvmPath = r.fullVmPath ? joinPath(folder.folder, serverVm) : serverVm;
         writeConfiguration(folder, configuration(jvmPath, "-Da", "Main"));
 
         ProgramRun run = launch(folder, GetParam());
-        EXPECT_EQ(run.status, r.loads ? 0 : 2);
-        EXPECT_EQ(run.output, currentDirectoryLine(folder) +
-                                  (r.loads ? "runtime standin_vm_runtime\n" + vmCreated({"-Da"}) +
-                                                 mainRan("Main")
-                                           : cannotLoadLibrary(jvmPath)));
+        const std::string launcherFolderName = folder.folder.substr(folder.folder.rfind('\\') + 1);
+        EXPECT_EQ(run.status, r.loadedFrom ? 0 : 2);
+        EXPECT_EQ(run.output,
+                  currentDirectoryLine(folder) +
+                      (r.loadedFrom ? runtimeLoaded(*r.loadedFrom ? r.loadedFrom : launcherFolderName) +
+                                          vmCreated({"-Da"}) + mainRan("Main")
+                                    : cannotLoadLibrary(jvmPath)));
     }
+}
+
+// The folder put first on PATH for the guard's lifetime.
+class PathFirst {
+public:
+    explicit PathFirst(const std::string& folder)
+    {
+        char value[32768];
+        DWORD length = GetEnvironmentVariableA("PATH", value, sizeof value);
+        old_ = length > 0 && length < sizeof value ? value : "";
+        SetEnvironmentVariableA("PATH", (folder + ";" + old_).c_str());
+    }
+    ~PathFirst() { SetEnvironmentVariableA("PATH", old_.c_str()); }
+    PathFirst(const PathFirst&) = delete;
+    PathFirst& operator=(const PathFirst&) = delete;
+
+private:
+    std::string old_;
+};
+
+TEST_P(VmLibraries, ARelativeVmPathNeverLoadsAVmFromPath)
+{
+    // The bundled VM is gone; a VM of the same relative path lies under a
+    // folder on PATH, where the loader's own search would find it.
+    LaunchFolder folder = makeLaunchFolder();
+    std::string foreign = makeScratchFolder(std::string("foreign ") + buildName(GetParam()));
+    place(foreign, "jre\\bin\\jvm.dll", standinVm());
+    writeConfiguration(folder, configuration("jre\\bin\\jvm.dll", "-Da", "Main"));
+    PathFirst path(foreign);
+
+    ProgramRun run = launch(folder, GetParam());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, currentDirectoryLine(folder) + cannotLoadLibrary("jre\\bin\\jvm.dll"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, VmLibraries, ::testing::Values(Build::console, Build::windowed),

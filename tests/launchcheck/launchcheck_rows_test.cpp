@@ -112,6 +112,11 @@ struct Row {
     // (PATH, LD_LIBRARY_PATH) while the check and the launcher run.
     const char* searchVariable = nullptr;
     std::string searchFolder = "";
+    // launchersBelow is a UTF-8 name the ANSI code page may lack: the folder
+    // is laid out through its short form, and both programs are started by
+    // the long one through the wide calls.
+    bool wideName = false;
+    std::vector<std::string> reportLacks = {};
     // The launcher's own arguments; the check takes them after "--".
     std::vector<std::string> arguments = {};
     // Launchers of another build, in place of this build's.
@@ -190,7 +195,11 @@ void runRow(const Row& row)
     Folder folder;
     std::string root = makeScratchFolder(row.name);
     folder.launchers = root;
-    if (!row.launchersBelow.empty()) {
+    if (row.wideName) {
+#ifdef _WIN32
+        folder.launchers = makeFolderUtf8(root, row.launchersBelow);
+#endif
+    } else if (!row.launchersBelow.empty()) {
         folder.launchers = joinPath(root, row.launchersBelow);
         makeFolder(folder.launchers);
     }
@@ -206,12 +215,23 @@ void runRow(const Row& row)
 
     for (int build = 0; build < 2; ++build) {
         SCOPED_TRACE(std::string(row.name) + ", " + buildNames[build] + " launcher");
-        std::vector<std::string> checkArguments = {folder.program(build)};
-        if (!row.arguments.empty())
-            checkArguments.push_back("--");
-        checkArguments.insert(checkArguments.end(), row.arguments.begin(), row.arguments.end());
-        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), checkArguments, elsewhere());
-        ProgramRun run = runProgram(folder.program(build), row.arguments, elsewhere());
+        ProgramRun check, run;
+        if (row.wideName) {
+#ifdef _WIN32
+            const std::string program = joinPath(joinPath(root, row.launchersBelow),
+                                                 programNames[build]);
+            check = runCommandLineUtf8(buildTreePath(LAUNCHCHECK),
+                                       "launchcheck \"" + program + "\"", elsewhere());
+            run = runCommandLineUtf8(program, "\"" + program + "\"", elsewhere());
+#endif
+        } else {
+            std::vector<std::string> checkArguments = {folder.program(build)};
+            if (!row.arguments.empty())
+                checkArguments.push_back("--");
+            checkArguments.insert(checkArguments.end(), row.arguments.begin(), row.arguments.end());
+            check = runProgram(buildTreePath(LAUNCHCHECK), checkArguments, elsewhere());
+            run = runProgram(folder.program(build), row.arguments, elsewhere());
+        }
         EXPECT_EQ(check.errorOutput, "");
         EXPECT_EQ(check.status, run.status) << "check:\n" << check.output << "launcher:\n" << run.output;
         if (row.status >= 0) {
@@ -230,6 +250,10 @@ void runRow(const Row& row)
         }
         for (const std::string& line : row.reportHas) {
             EXPECT_NE(check.output.find(line), std::string::npos) << "no \"" << line << "\" in:\n"
+                                                                   << check.output;
+        }
+        for (const std::string& line : row.reportLacks) {
+            EXPECT_EQ(check.output.find(line), std::string::npos) << "\"" << line << "\" in:\n"
                                                                    << check.output;
         }
         if (!row.launcherOutputHas.empty()) {
@@ -276,7 +300,13 @@ std::vector<Row> rows()
              f.configure(native(vmFile), standinOptions, "Hello");
              return "";
          }},
+#ifdef _WIN32
+        // Not on the first load's search, but on the second's.
+        {"companion_beside_the_vm", 0,
+         {companion + ": NOT FOUND", "loads the VM once more", native("jre/bin/") + companion},
+#else
         {"companion_beside_the_vm", 2, {companion + ": NOT FOUND", "(note): a copy lies beside the VM library"},
+#endif
          [](const Folder& f) {
              f.place(STANDIN_VM_COMPANION, vmFile);
              f.place(VM_COMPANION, native(vmFile).substr(0, vmFile.rfind('/')) + "/" + companion);
@@ -355,7 +385,7 @@ std::vector<Row> rows()
              f.configure(native(vmFile), std::string(4000, 'o'), "Hello");
              return "";
          },
-         "", false, "", nullptr, "", {"-D" + std::string(100, 'x')}},
+         "", false, "", nullptr, "", false, {}, {"-D" + std::string(100, 'x')}},
         {"arguments_join_the_options", 0,
          {"given after --: 2", "[-Dfrom.argument=1]", "[second]", "a bare word"},
          [](const Folder& f) {
@@ -363,7 +393,8 @@ std::vector<Row> rows()
              f.configure(native(vmFile), standinOptions, "Hello");
              return "";
          },
-         "", false, "option [-Dfrom.argument=1]", nullptr, "", {"-Dfrom.argument=1", "second"}},
+         "", false, "option [-Dfrom.argument=1]", nullptr, "", false, {},
+         {"-Dfrom.argument=1", "second"}},
         {"value_too_long", 1, {"java_mainclass: too long, 1024 of 1023 bytes"},
          [](const Folder& f) {
              f.place(STANDIN_VM, vmFile);
@@ -412,6 +443,61 @@ std::vector<Row> rows()
          "my.tools", true},
     };
 #ifdef _WIN32
+    // The runtime's layout: bin\server\jvm.dll importing a library in bin.
+    const std::string serverVm = "jre/bin/server/jvm.dll";
+    const std::vector<Row> runtimeRows = {
+        {"companion_in_jre_bin", 0, {"loads the VM once more", native("jre/bin/") + companion},
+         [serverVm](const Folder& f) {
+             f.place(STANDIN_VM_COMPANION, serverVm);
+             f.place(VM_COMPANION, "jre/bin/" + companion);
+             f.configure(native(serverVm), standinOptions, "Hello");
+             return "";
+         }},
+        // The first load takes the launcher's copy; there is no second one.
+        {"companion_beside_the_launcher_and_in_jre_bin", 0, {companion + ": "},
+         [serverVm](const Folder& f) {
+             f.place(STANDIN_VM_COMPANION, serverVm);
+             f.place(VM_COMPANION, companion);
+             f.place(VM_COMPANION, "jre/bin/" + companion);
+             f.configure(native(serverVm), standinOptions, "Hello");
+             return "";
+         },
+         "", false, "", nullptr, "", false, {"once more", native("jre/bin/") + companion}},
+        {"companion_nowhere", 2, {"loads the VM once more", "NOT FOUND in the VM's folder"},
+         [serverVm](const Folder& f) {
+             f.place(STANDIN_VM_COMPANION, serverVm);
+             f.configure(native(serverVm), standinOptions, "Hello");
+             return "";
+         }},
+        // The loader would search PATH for a relative path with folders.
+        {"bundled_vm_missing_one_on_path", 2, {"exists: no", "in the launcher's folder only"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, "search/" + vmFile);
+             f.configure(native(vmFile), standinOptions, "Hello");
+             return "";
+         },
+         "", false, "", "PATH", "search"},
+        {"companion_in_jre_bin_folder_outside_the_code_page", 0,
+         {"long form: ", "short form (the file above)", "loads the VM once more"},
+         [serverVm](const Folder& f) {
+             f.place(STANDIN_VM_COMPANION, serverVm);
+             f.place(VM_COMPANION, "jre/bin/" + companion);
+             f.configure(native(serverVm), standinOptions, "Hello");
+             return "";
+         },
+         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Viewer", false, "", nullptr, "", true},
+    };
+    table.insert(table.end(), runtimeRows.begin(), runtimeRows.end());
+    // Names the code page holds keep their long form (bytes of code page 1252).
+    for (const char* name : {"Caf\xE9 Viewer", "B\xFCro"}) {
+        table.push_back({"folder_in_the_code_page", 0, {"status 0: "},
+                         [](const Folder& f) {
+                             f.place(STANDIN_VM, vmFile);
+                             f.configure(native(vmFile), standinOptions, "Hello");
+                             return "";
+                         },
+                         name, false, "", nullptr, "", false, {"long form: "}});
+    }
     table.push_back({"companion_lacks_a_function", 2,
                      {companion + ": ", "companionMark: NOT EXPORTED by that library"},
                      [](const Folder& f) {

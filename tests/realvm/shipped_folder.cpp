@@ -35,10 +35,15 @@ std::string ShippedFolder::program(Build build) const
     return joinPath(folder, build == Build::console ? "lexicon_c.exe" : "lexicon.exe");
 }
 
-ShippedFolder makeShippedFolder()
+std::string ShippedFolder::longProgram(Build build) const
 {
-    ShippedFolder shipped;
-    shipped.folder = makeScratchFolder(nextFolderName());
+    return joinPath(longFolder, build == Build::console ? "lexicon_c.exe" : "lexicon.exe");
+}
+
+namespace {
+
+void fillShippedFolder(const ShippedFolder& shipped)
+{
     copyFile(buildTreePath(GUILAUNCHER), shipped.program(Build::windowed));
     copyFile(buildTreePath(CONLAUNCHER), shipped.program(Build::console));
     copyFile(buildTreePath(BRIDGE_DLL), joinPath(shipped.folder, "pageloom2_win32.dll"));
@@ -50,6 +55,25 @@ ShippedFolder makeShippedFolder()
     // The copy keeps a read-only source's attribute, which would keep the
     // scratch folder from being removed.
     SetFileAttributesA(vm.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace
+
+ShippedFolder makeShippedFolder()
+{
+    ShippedFolder shipped;
+    shipped.folder = makeScratchFolder(nextFolderName());
+    fillShippedFolder(shipped);
+    return shipped;
+}
+
+ShippedFolder makeShippedFolderNamed(const std::string& utf8Name)
+{
+    ShippedFolder shipped;
+    const std::string parent = makeScratchFolder(nextFolderName());
+    shipped.longFolder = joinPath(parent, utf8Name);
+    shipped.folder = makeFolderUtf8(parent, utf8Name);
+    fillShippedFolder(shipped);
     return shipped;
 }
 
@@ -68,6 +92,14 @@ ProgramRun launch(const ShippedFolder& folder, Build build, const std::string& t
     if (!tail.empty())
         commandLine += " " + tail;
     ProgramRun run = runCommandLine(program, commandLine, elsewhere());
+    EXPECT_EQ(run.errorOutput, "");
+    return run;
+}
+
+ProgramRun launchByLongName(const ShippedFolder& folder, Build build)
+{
+    const std::string program = folder.longProgram(build);
+    ProgramRun run = runCommandLineUtf8(program, "\"" + program + "\"", elsewhere());
     EXPECT_EQ(run.errorOutput, "");
     return run;
 }
@@ -93,4 +125,9 @@ std::string applicationFile(const ShippedFolder& folder, const std::string& name
 std::string buildName(Build build)
 {
     return build == Build::console ? "console" : "windowed";
+}
+
+std::string checkProgram()
+{
+    return buildTreePath(LAUNCHCHECK);
 }

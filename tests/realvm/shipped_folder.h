@@ -17,13 +17,19 @@ enum class Build { console, windowed };
 void setTestVm(const std::string& path);
 
 struct ShippedFolder {
-    std::string folder;  // native path
+    std::string folder;      // native path (ANSI; the short form for a wide name)
+    std::string longFolder;  // UTF-8, for a folder made by makeShippedFolderNamed
     std::string program(Build build) const;
+    std::string longProgram(Build build) const;
 };
 
 // A fresh folder named after the running test and numbered; its name holds
 // a blank, as an installation folder's often does.
 ShippedFolder makeShippedFolder();
+
+// A fresh folder of the scratch area named utf8Name, which the ANSI code
+// page may lack.
+ShippedFolder makeShippedFolderNamed(const std::string& utf8Name);
 
 // Options every configuration starts with: the VM's class library lives
 // inside jvm.dll itself (another VM sees one more system property), and the
@@ -40,6 +46,10 @@ void writeConfiguration(const ShippedFolder& folder, const std::string& options,
 // "<program> <tail>" (just "<program>" for an empty tail), program quoted.
 ProgramRun launch(const ShippedFolder& folder, Build build, const std::string& tail = "");
 
+// The same for a folder made by makeShippedFolderNamed, started by its long
+// name through the wide calls, as Explorer starts it.
+ProgramRun launchByLongName(const ShippedFolder& folder, Build build);
+
 // What the launcher prints: its own lines go through the C runtime's
 // text-mode standard output, which ends each with CR LF.
 std::string launcherLine(const std::string& text);
@@ -49,3 +59,6 @@ std::string currentDirectoryLine(const ShippedFolder& folder);
 std::string applicationFile(const ShippedFolder& folder, const std::string& name);
 
 std::string buildName(Build build);
+
+// The launch check of this build, in native form.
+std::string checkProgram();

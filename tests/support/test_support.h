@@ -37,4 +37,20 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 // included), as CreateProcessA receives it.
 ProgramRun runCommandLine(const std::string& program, const std::string& commandLine,
                           const std::string& workingFolder);
+
+// The same through the wide call: program, command line and folder in
+// UTF-8, for paths that the ANSI code page cannot name.
+ProgramRun runCommandLineUtf8(const std::string& program, const std::string& commandLine,
+                              const std::string& workingFolder);
+
+// Creates parent\name, name in UTF-8, and returns its short form in ANSI
+// bytes, by which the other helpers reach it.
+std::string makeFolderUtf8(const std::string& parent, const std::string& name);
+
+// The short form of a path given in UTF-8, in ANSI bytes.
+std::string ansiShortPath(const std::string& path);
+
+// UTF-8 text in the ANSI code page, with the code page's stand-ins for what
+// it lacks (as the ANSI calls report such a path).
+std::string ansiFromUtf8(const std::string& text);
 #endif
