@@ -625,8 +625,8 @@ struct VmCase {
     int status;  // the launcher's status with HotSpot
     // With the Windows VM: its status, or -1 when that VM shows the case
     // otherwise: it loads newer class files and a class by a name in another
-    // case, follows no manifest Class-Path, takes any heap size, and crashes
-    // in the launcher's call of an instance main.
+    // case, follows no manifest Class-Path, takes any heap size, and ends the
+    // launcher with an access violation on an instance main.
     int windowsStatus;
     std::vector<std::string> reportHas;
     std::string options;
