@@ -37,6 +37,9 @@ void reportUnknowns(bool dryRunDone, const CheckLimits& limits)
     if (!dryRunDone) {
         reportNote("whether the VM accepts every option (it ends the launch with status 3 if not);");
         reportNote("whether the main class and its static main(String[]) exist (status 4 if not);");
+    } else {
+        reportNote("what the main class's static initialisers and main do (an exception in an");
+        reportNote("  initialiser still ends the launch with status 4);");
     }
     reportLoaderLimits();
     reportCheckLimits(limits);
@@ -158,6 +161,7 @@ int main(int argc, char** argv)
         reportHeading("VM library");
         reportNote("unknown: java_jvmpath was not read");
     }
+    int ownBits = static_cast<int>(sizeof(void*) * 8);
     bool argumentsFit = appendLauncherArguments(command, build);
     if (!argumentsFit) {
         reportNote("the arguments do not fit the 4095 bytes of option text: the launcher refuses");
@@ -171,10 +175,11 @@ int main(int argc, char** argv)
         status = launchNoLibrary;
     if (status == launchOk && words > maxVmOptions)
         status = launchNoJvm;
-    if (status == launchOk && !config.mainClassIsName)
+    // Without a dry run the name alone tells: FindClass finds no class of it.
+    bool dryRunPossible = command.dryRun && (!build.known || build.bits == ownBits);
+    if (status == launchOk && !config.mainClassIsName && !dryRunPossible)
         status = launchNoMainClass;
 
-    int ownBits = static_cast<int>(sizeof(void*) * 8);
     bool dryRunDone = false;
     DryRunOutcome outcome = {};
     if (status == launchOk && !command.dryRun) {
@@ -197,6 +202,10 @@ int main(int argc, char** argv)
     } else if (status == launchOk) {
         runDryRun(state.programPath, build.windowed, command.argumentCount, command.arguments,
                   outcome);
+        if (outcome.end == DryRunEnd::answered && outcome.status == launchNoMainClass &&
+            !config.mainClassIsName)
+            std::snprintf(outcome.why, sizeof outcome.why,
+                          "java_mainclass is no Java class name, and the VM finds no class of it");
         dryRunDone = outcome.end == DryRunEnd::answered;
     }
     reportUnknowns(dryRunDone, state.limits);
