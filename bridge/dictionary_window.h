@@ -11,6 +11,6 @@
 HWND windowFromHandleValue(std::uint32_t value);
 
 // The window handle held in the first four bytes of "Sorvik_ShareName", or 0
-// when the mapping is missing, unreadable or holds 0. Opens and releases the
-// mapping within the call.
+// when the mapping is missing, unreadable, holds 0, or its first page is not
+// committed and readable. Opens and releases the mapping within the call.
 HWND findDictionaryWindow();

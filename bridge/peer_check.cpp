@@ -1,17 +1,19 @@
 #include "peer_check.h"
 
+#include "program_file.h"
+
 #include <cstring>
 
 namespace {
 
-// Image paths beyond this are not followed; such a peer counts as unknown.
+// Paths beyond this are not followed; such a peer counts as unknown.
 constexpr DWORD kImagePathCapacity = 1024;
 
 bool owningProgramPath(DWORD processId, char* path, DWORD capacity)
 {
+    // The limited right is the least one that names a process's image; a
+    // process that refuses it refuses every wider right too.
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (process == nullptr)  // systems before the limited right
-        process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
     if (process == nullptr)
         return false;
     DWORD size = capacity;
@@ -43,21 +45,6 @@ bool isSameFile(const char* first, const char* second)
            a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
-// A path the caller quoted whole, "\"<file>\"" with no other quote, names
-// the file between the quotes: the one its start line runs. Copies that file
-// name into name (capacity bytes); false for any other text.
-bool unquotedPath(const char* path, char* name, std::size_t capacity)
-{
-    const std::size_t length = std::strlen(path);
-    if (length < 2 || path[0] != '"' || path[length - 1] != '"' || length - 2 >= capacity)
-        return false;
-    if (std::memchr(path + 1, '"', length - 2) != nullptr)
-        return false;
-    std::memcpy(name, path + 1, length - 2);
-    name[length - 2] = '\0';
-    return true;
-}
-
 }  // namespace
 
 bool isDictionaryWindow(HWND window, const char* programPath)
@@ -70,12 +57,11 @@ bool isDictionaryWindow(HWND window, const char* programPath)
     char image[kImagePathCapacity];
     if (!owningProgramPath(processId, image, kImagePathCapacity))
         return false;
-    char unquoted[kImagePathCapacity];
-    if (unquotedPath(programPath, unquoted, sizeof unquoted))
-        programPath = unquoted;
-    // The caller usually names the program as it was started: the same
-    // spelling is the same file, and spares opening both.
-    if (std::strcmp(image, programPath) == 0)
+    char started[kImagePathCapacity];
+    if (!findStartedProgram(programPath, started, kImagePathCapacity))
+        return false;
+    // The same spelling is the same file, and spares opening both.
+    if (std::strcmp(image, started) == 0)
         return true;
-    return isSameFile(image, programPath);
+    return isSameFile(image, started);
 }

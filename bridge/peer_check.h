@@ -6,7 +6,7 @@
 #include <windows.h>
 
 // True when window is a live window whose owning process runs the executable
-// file at programPath (a zero-terminated text), or between its quotes when
-// the caller quoted it whole. The two are compared as files, so different
+// file that the start line for programPath (a zero-terminated text) would
+// run (findStartedProgram). The two are compared as files, so different
 // spellings of one file match.
 bool isDictionaryWindow(HWND window, const char* programPath);

@@ -430,6 +430,206 @@ TEST_F(BridgeQuery, RunningDictionaryGetsTheWordsBytesAndIsRaised)
     EXPECT_EQ(records("start").size(), 1u) << "a query started the program as well";
 }
 
+// The process settings a start searches by, changed for one case and put back.
+class SearchSettings {
+public:
+    SearchSettings() : path_(variable("PATH")), folder_(currentFolder()) {}
+    ~SearchSettings()
+    {
+        SetEnvironmentVariableA("PATH", path_.c_str());
+        SetEnvironmentVariableA("NoDefaultCurrentDirectoryInExePath", nullptr);
+        SetCurrentDirectoryA(folder_.c_str());
+    }
+    void appendToPath(const std::vector<std::string>& folders) const
+    {
+        std::string path = path_;
+        for (const std::string& folder : folders)
+            path += ";" + folder;
+        SetEnvironmentVariableA("PATH", path.c_str());
+    }
+
+private:
+    static std::string variable(const char* name)
+    {
+        char value[32767];
+        const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+        return std::string(value, length < sizeof value ? length : 0);
+    }
+    static std::string currentFolder()
+    {
+        char folder[MAX_PATH];
+        const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
+        return std::string(folder, length < sizeof folder ? length : 0);
+    }
+    std::string path_, folder_;
+};
+
+TEST_F(BridgeQuery, TheWindowIsTrustedWhenItsProgramIsTheFileTheStartLineWouldRun)
+{
+    // d.exe in five places.
+    const std::string onPath = joinPath(folder, "onpath");
+    const std::string later = joinPath(folder, "later");
+    const std::string here = joinPath(folder, "here");
+    placeDictionary("onpath");
+    placeDictionary("later");
+    placeDictionary("here");
+    const std::string blanked = placeDictionary("my dict");
+    const std::string bare = joinPath(folder, "d");
+    auto in = [](const std::string& where) { return joinPath(where, "d.exe"); };
+
+    struct Row {
+        const char* name;
+        std::string program;               // what the caller passes
+        std::string runs;                  // the program whose window is published
+        std::vector<std::string> path;     // folders appended to PATH
+        std::string current;               // the current folder, "" unchanged
+        bool noCurrentFolder;              // NoDefaultCurrentDirectoryInExePath set
+        std::string starts;                // "" trusted; else the file the start runs,
+                                           // or "-" when it finds none
+    };
+    const Row rows[] = {
+        {"without .exe", bare, dictionary, {}, "", false, ""},
+        {"without .exe, quoted by the caller", "\"" + bare + "\"", dictionary, {}, "", false, ""},
+        {"quoted by the caller, arguments of its own after it", "\"" + dictionary + "\" /x",
+         dictionary, {}, "", false, ""},
+        {"a blank in the path, without .exe", blanked.substr(0, blanked.size() - 4), blanked, {},
+         "", false, ""},
+        {"bare name on PATH", "d.exe", in(onPath), {onPath}, "", false, ""},
+        {"bare name without .exe on PATH", "d", in(onPath), {onPath}, "", false, ""},
+        {"bare name on PATH, quoted by the caller", "\"d\"", in(onPath), {onPath}, "", false, ""},
+        {"bare name in the current folder, before PATH", "d", in(here), {onPath}, here, false,
+         ""},
+        {"relative to the current folder", ".\\d", in(here), {}, here, false, ""},
+        {"bare name on PATH, the current folder left out", "d", in(onPath), {onPath}, here, true,
+         ""},
+        {"impostor: the same name later on PATH", "d", in(later), {onPath, later}, "", false,
+         in(onPath)},
+        {"impostor: on PATH, but the current folder comes first", "d", in(onPath), {onPath}, here,
+         false, in(here)},
+        {"impostor: the current folder, left out", "d", in(here), {onPath}, here, true,
+         in(onPath)},
+        {"impostor: the name found nowhere", "dd", in(onPath), {onPath}, "", false, "-"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SearchSettings settings;
+        settings.appendToPath(row.path);
+        if (!row.current.empty()) {
+            ASSERT_TRUE(SetCurrentDirectoryA(row.current.c_str()));
+        }
+        if (row.noCurrentFolder)
+            SetEnvironmentVariableA("NoDefaultCurrentDirectoryInExePath", "1");
+        const LogRecord running = runStandin(row.runs, "window");
+        ASSERT_EQ(lowerCase(running.image), lowerCase(row.runs));
+        const bool trusted = row.starts.empty();
+
+        FakeArray program = text(row.program);
+        for (const char* said : {"first", "second"}) {
+            FakeArray word = text(said);
+            const jint value = query(&program, &word).value;
+            if (!trusted) {
+                if (row.starts == "-") {
+                    EXPECT_LE(value, 31) << "WinExec found a file";
+                } else {
+                    EXPECT_GT(value, 31) << "not a successful WinExec's value";
+                }
+                break;
+            }
+            EXPECT_EQ(value, TRUE) << said;
+        }
+        std::vector<LogRecord> received = records("copydata");
+        if (trusted) {
+            std::vector<std::string> got;
+            for (const LogRecord& record : received)
+                got.push_back(std::to_string(record.pid) + " " + record.bytes);
+            const std::string pid = std::to_string(running.pid);
+            EXPECT_EQ(got, (std::vector<std::string>{pid + " first", pid + " second"}));
+            Sleep(500);
+            EXPECT_EQ(records("start").size(), 1u) << "a query started the program as well";
+        } else {
+            EXPECT_TRUE(received.empty()) << "the impostor got the word";
+            if (row.starts != "-") {
+                const LogRecord started = waitForStart(2);
+                EXPECT_EQ(lowerCase(started.image), lowerCase(row.starts));
+                EXPECT_NE(started.pid, running.pid);
+            }
+        }
+        closeStandins();
+    }
+}
+
+// A mapping of the dictionary's name made with SEC_RESERVE, two pages long,
+// the running dictionary's window handle at the start of each page it commits.
+// On Windows a read of a page never committed faults; Wine hands out zeros
+// there, so what shows here is the result, not the fault the check avoids.
+HANDLE publishReserved(HWND window, bool commitFirst, bool commitSecond)
+{
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const DWORD page = system.dwPageSize;
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr,
+                                        PAGE_READWRITE | SEC_RESERVE, 0, 2 * page, kShareName);
+    if (mapping == nullptr)
+        return nullptr;
+    char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
+    const std::uint32_t handle =
+        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window));
+    const bool commits[] = {commitFirst, commitSecond};
+    for (DWORD index = 0; index < 2; ++index) {
+        char* at = view + index * page;
+        if (commits[index] && VirtualAlloc(at, page, MEM_COMMIT, PAGE_READWRITE) != nullptr)
+            std::memcpy(at, &handle, sizeof handle);
+    }
+    MEMORY_BASIC_INFORMATION first;
+    VirtualQuery(view, &first, sizeof first);
+    EXPECT_EQ(first.State, commitFirst ? static_cast<DWORD>(MEM_COMMIT)
+                                       : static_cast<DWORD>(MEM_RESERVE));
+    UnmapViewOfFile(view);
+    return mapping;
+}
+
+TEST_F(BridgeQuery, AHandleOnAPageNeverCommittedIsNoWindow)
+{
+    // The dictionary runs without a mapping of its own; the test publishes one.
+    const LogRecord running = runStandin(dictionary, "none");
+    struct Row {
+        const char* name;
+        bool commitFirst, commitSecond;
+        bool handedOver;
+    } rows[] = {
+        {"nothing committed", false, false, false},
+        {"only the second page committed", false, true, false},
+        {"the first page committed", true, false, true},
+    };
+    size_t delivered = 0;
+    size_t started = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        HANDLE mapping = publishReserved(running.window, row.commitFirst, row.commitSecond);
+        ASSERT_NE(mapping, nullptr);
+        FakeArray program = text(dictionary);
+        // A started dictionary must not publish into the test's mapping.
+        FakeArray word = text("w /publish:none");
+
+        const jint value = query(&program, &word).value;
+        CloseHandle(mapping);
+
+        if (row.handedOver) {
+            EXPECT_EQ(value, TRUE);
+            ++delivered;
+        } else {
+            EXPECT_GT(value, 31) << "not a successful WinExec's value";
+            const LogRecord start = waitForStart(++started);
+            EXPECT_EQ(describe(start.bytes), describe(dictionary + " w /publish:none"));
+        }
+        std::vector<LogRecord> received = records("copydata");
+        ASSERT_EQ(received.size(), delivered);
+        if (row.handedOver) {
+            EXPECT_EQ(received.back().pid, running.pid);
+        }
+    }
+}
+
 TEST_F(BridgeQuery, WithoutATrustedWindowTheProgramStartsWithTheExactLine)
 {
     struct Row {

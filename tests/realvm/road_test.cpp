@@ -48,10 +48,13 @@ protected:
         EXPECT_FALSE(dictionaryMappingExists()) << "the mapping outlived its stand-ins";
     }
 
-    // The application queries the words of the command line's road.words.
-    void configure()
+    // The application queries the words of the command line's road.words,
+    // naming the dictionary as program does (the path of d.exe when empty).
+    void configure(const std::string& program)
     {
-        writeConfiguration(shipped, std::string(baseOptions) + " -Droad.dictionary=" + dictionary,
+        writeConfiguration(shipped,
+                           std::string(baseOptions) + " -Droad.dictionary=" +
+                               (program.empty() ? dictionary : program),
                            "org.example.shipped.RoadApp");
     }
 
@@ -72,9 +75,9 @@ protected:
 
     // The road itself: the windowed launcher with this command line, which
     // must end as the application ends, with status 0 and only its line.
-    std::string runApplication(const std::string& tail)
+    std::string runApplication(const std::string& tail, const std::string& program = "")
     {
-        configure();
+        configure(program);
         ProgramRun run = launch(shipped, Build::windowed, tail);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.output, currentDirectoryLine(shipped));
@@ -137,6 +140,44 @@ TEST_F(RealVmRoad, WithoutTheDictionaryItIsStartedWithTheWord)
     Sleep(500);
     EXPECT_EQ(records("start").size(), 1u);
     EXPECT_TRUE(records("copydata").empty());
+}
+
+TEST_F(RealVmRoad, TheRunningDictionaryGetsTheWordsHoweverTheApplicationNamesIt)
+{
+    char path[32767];
+    const DWORD length = GetEnvironmentVariableA("PATH", path, sizeof path);
+    ASSERT_LT(length, sizeof path);
+    const std::string withDictionary = std::string(path, length) + ";" + dictionaryFolder;
+    struct Row {
+        const char* name;
+        std::string program;
+        bool onPath;
+    } rows[] = {
+        {"without .exe", joinPath(dictionaryFolder, "d"), false},
+        {"bare name on PATH", "d.exe", true},
+        {"bare name without .exe on PATH", "d", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Inherited by the launcher: the bridge searches the application's PATH.
+        SetEnvironmentVariableA("PATH", row.onPath ? withDictionary.c_str() : path);
+        const LogRecord running = runStandin(dictionary);
+
+        const std::string road = runApplication("-Droad.words=hello,again", row.program);
+
+        SetEnvironmentVariableA("PATH", path);
+        EXPECT_EQ(road, "hello 1\nagain 1\n");
+        std::vector<std::string> received;
+        for (const LogRecord& record : records("copydata")) {
+            EXPECT_EQ(record.pid, running.pid);
+            received.push_back(record.bytes);
+        }
+        EXPECT_EQ(received, (std::vector<std::string>{"hello", "again"}));
+        EXPECT_EQ(records("start").size(), 1u) << "a query started the program as well";
+        closeStandins();
+        DeleteFileA(logPath.c_str());
+        DeleteFileA(joinPath(shipped.folder, "road.txt").c_str());
+    }
 }
 
 TEST_F(RealVmRoad, AnotherProgramsWindowReceivesNothing)
