@@ -489,8 +489,13 @@ std::vector<Row> rows()
     };
     table.insert(table.end(), runtimeRows.begin(), runtimeRows.end());
     // Names the code page holds keep their long form (bytes of code page 1252).
-    for (const char* name : {"Caf\xE9 Viewer", "B\xFCro"}) {
-        table.push_back({"folder_in_the_code_page", 0, {"status 0: "},
+    // Each row its own scratch folder: a row's folder is removed and made
+    // again while the processes of the row before may still hold theirs.
+    const char* const codePageRows[][2] = {{"folder_in_the_code_page_cafe", "Caf\xE9 Viewer"},
+                                           {"folder_in_the_code_page_buero", "B\xFCro"}};
+    for (const auto& names : codePageRows) {
+        const char* name = names[1];
+        table.push_back({names[0], 0, {"status 0: "},
                          [](const Folder& f) {
                              f.place(STANDIN_VM, vmFile);
                              f.configure(native(vmFile), standinOptions, "Hello");

@@ -237,7 +237,8 @@ ProgramRun runCommandLine(const std::string& program, const std::string& command
     std::string line = commandLine;
     if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr,
                         workingFolder.c_str(), &startup, &process))
-        throw std::runtime_error("CreateProcessA failed for " + program);
+        throw std::runtime_error("CreateProcessA failed for " + program + " (error " +
+                                 std::to_string(GetLastError()) + ")");
     return collectRun(process, pipes);
 }
 
