@@ -2,7 +2,10 @@
 #   make demo    build the native launcher and run a small Java application in it
 #   make test    build every flavour and run every test
 #   make dist    leave the deliverables in dist/; ICON=app.ico gives the
-#                Windows launchers that icon (relative to this folder)
+#                Windows launchers that icon (relative to this folder);
+#                PRODUCT_NAME, PRODUCT_VERSION, COMPANY_NAME, FILE_DESCRIPTION
+#                and COPYRIGHT give the Windows files a version block,
+#                MANIFEST=app.manifest the launchers that manifest
 #   make fuzz    run every fuzz target for FUZZ_SECONDS each
 #   make bench   print the speed and size figures
 # WINDOWS_TEST_VM=DIR names a folder of real Windows Java VMs (DIR/win32/jvm.dll,
@@ -16,7 +19,7 @@ FUZZ_SECONDS ?= 240
 override WINDOWS_TEST_VM := $(if $(WINDOWS_TEST_VM),$(abspath $(WINDOWS_TEST_VM)))
 export WINDOWS_TEST_VM
 
-.PHONY: setup build test dist demo fuzz fuzz-brief bench clean \
+.PHONY: setup check-identity build test dist demo fuzz fuzz-brief bench clean \
 	$(addprefix build-,$(FLAVOURS)) $(addprefix test-,$(FLAVOURS))
 
 setup:
@@ -26,11 +29,26 @@ setup:
 # told, so that a build without ICON returns to the project's icon.
 ICON ?=
 
+# The Windows files' identity, each value taken as it stands: no make
+# expansion, and CMake reads it from the environment, so no quote, dollar or
+# backslash in it is ever read as syntax. The check writes the values into
+# an initial cache that every Windows flavour is configured with, so that a
+# build without them returns to no version block and no manifest.
+IDENTITY := PRODUCT_NAME PRODUCT_VERSION COMPANY_NAME FILE_DESCRIPTION COPYRIGHT MANIFEST
+$(foreach v,$(IDENTITY),$(eval override $(v) := $$(value $(v))))
+export $(IDENTITY)
+IDENTITY_CACHE ?= build/identity.cmake
+
+# A bad value stops everything before any flavour is built.
+check-identity:
+	@mkdir -p $(dir $(IDENTITY_CACHE))
+	@cmake -DIDENTITY_CACHE="$(IDENTITY_CACHE)" -P cmake/check_identity.cmake
+
 # Phony targets get no pattern rules, so each flavour is spelt out.
 define flavour
-build-$(1): setup
+build-$(1): setup check-identity
 	cmake --preset $(1) "-DLAUNCHER_ICON:FILEPATH=$(ICON)" \
-		$(if $(filter win%,$(1)),-DWINDOWS_TEST_VM="$(WINDOWS_TEST_VM)") >/dev/null
+		$(if $(filter win%,$(1)),-DWINDOWS_TEST_VM="$(WINDOWS_TEST_VM)" -C $(IDENTITY_CACHE)) >/dev/null
 	cmake --build --preset $(1) -j $(JOBS)
 endef
 $(foreach f,$(FLAVOURS),$(eval $(call flavour,$(f))))

@@ -8,6 +8,8 @@
 # leaves REASON empty for a usable icon, and otherwise says, in a few words,
 # what is wrong with it.
 
+include(${CMAKE_CURRENT_LIST_DIR}/check_input_file.cmake)
+
 # The little-endian number of COUNT bytes at byte AT of a hex text.
 function(icon_file_number hex at count out)
     set(value 0)
@@ -22,20 +24,12 @@ function(icon_file_number hex at count out)
 endfunction()
 
 function(check_icon_file path reason)
-    set(${reason} "" PARENT_SCOPE)
-    if(IS_DIRECTORY "${path}")
-        set(${reason} "it is a folder" PARENT_SCOPE)
-        return()
-    endif()
-    if(NOT EXISTS "${path}")
-        set(${reason} "no such file" PARENT_SCOPE)
+    check_input_file("${path}" input_fault)
+    set(${reason} "${input_fault}" PARENT_SCOPE)
+    if(input_fault)
         return()
     endif()
     file(SIZE "${path}" size)
-    if(size EQUAL 0)
-        set(${reason} "the file is empty" PARENT_SCOPE)
-        return()
-    endif()
     if(size LESS 6)
         set(${reason} "${size} bytes, too short for an icon file's header" PARENT_SCOPE)
         return()

@@ -20,6 +20,8 @@ constexpr std::size_t programPathCapacity = 4096;
 struct CheckState {
     char programPath[programPathCapacity];      // as the platform reports it to the launcher
     char workingDirectory[pathBufferCapacity];  // where the launcher changes to
+    char ownConfigPath[pathBufferCapacity];     // the configuration path in the launcher's
+                                                // own bytes (UTF-8 by its manifest)
     ConfigFacts config;                         // checkConfiguration
     LauncherImage launcher;                     // checkLauncherFile
     LauncherBuild build;                        // readLauncherBuild

@@ -79,7 +79,8 @@ bool appendLauncherArguments(const CheckCommand& command, const LauncherBuild& b
     return appendCommandLine(built ? g_tail : nullptr) == stepOk;
 }
 
-int reportStaticStatus(int status, const ConfigFacts& config, bool argumentsFit)
+int reportStaticStatus(int status, const ConfigFacts& config, bool argumentsFit,
+                       const char* configPath)
 {
     switch (status) {
     case launchNoArguments:
@@ -88,7 +89,7 @@ int reportStaticStatus(int status, const ConfigFacts& config, bool argumentsFit)
                                              : config.problem[0] != '\0'
                                                    ? config.problem
                                                    : "the configuration cannot be read",
-                               msg::cannotLoadArguments, g_pathBuffer);
+                               msg::cannotLoadArguments, configPath);
     case launchNoLibrary:
         return reportStatusWhy(status, "the VM library does not load", msg::cannotLoadLibrary,
                                config.jvmPath);
@@ -131,6 +132,12 @@ int main(int argc, char** argv)
         // No name opens its file; what the launcher then does is seen below.
         reportHeading("Launcher");
         reportValue("file", state.programPath);
+    } else if (!launcherFolderReadable()) {
+        // The launcher names itself in UTF-8; the check's own calls cannot follow.
+        reportHeading("Launcher");
+        reportValue("file", state.programPath);
+        reportLauncherPathForm();
+        return reportNoPrediction("this check cannot name the launcher's folder in its code page");
     } else if (!checkLauncherFile(state.programPath, state.launcher)) {
         return reportNoPrediction("no launcher program at this path");
     }
@@ -145,6 +152,14 @@ int main(int argc, char** argv)
     reportValue("working directory", state.workingDirectory);
     deriveConfigPath(modulePath, g_pathBuffer);
     reportValue("configuration path", g_pathBuffer);
+    // The launcher's own line names the file in the launcher's own bytes.
+    const char* ownForm = launcherOwnForm();
+    if (ownForm != nullptr) {
+        takeModulePath(ownForm, modulePath);
+        deriveConfigPath(modulePath, state.ownConfigPath);
+    } else {
+        std::memcpy(state.ownConfigPath, g_pathBuffer, sizeof state.ownConfigPath);
+    }
 
     const ConfigFacts& config = state.config;
     int status = checkConfiguration(state.config);
@@ -210,7 +225,9 @@ int main(int argc, char** argv)
     }
     reportUnknowns(dryRunDone, state.limits);
     if (outcome.end == DryRunEnd::answered || outcome.end == DryRunEnd::unknown) {
+        if (outcome.message == msg::cannotLoadArguments)
+            std::snprintf(outcome.value, sizeof outcome.value, "%s", state.ownConfigPath);
         return reportStatusWhy(outcome.status, outcome.why, outcome.message, outcome.value);
     }
-    return reportStaticStatus(status, config, argumentsFit);
+    return reportStaticStatus(status, config, argumentsFit, state.ownConfigPath);
 }

@@ -77,9 +77,35 @@ void closeFileSource(ByteSource& source)
 
 bool readString(const ByteSource& source, std::uint64_t offset, char* out, std::size_t capacity)
 {
+    return readStringChecked(source, offset, out, capacity) == StringRead::ok;
+}
+
+namespace {
+
+// Whether a NUL byte stands at or after offset; bytes go through scratch.
+bool endsLater(const ByteSource& source, std::uint64_t offset, char* scratch, std::size_t capacity)
+{
+    for (std::uint64_t at = offset; at < source.size;) {
+        std::size_t piece = capacity;
+        if (piece > source.size - at)
+            piece = static_cast<std::size_t>(source.size - at);
+        if (!source.read(source, at, scratch, piece))
+            return false;
+        if (std::memchr(scratch, '\0', piece) != nullptr)
+            return true;
+        at += piece;
+    }
+    return false;
+}
+
+}  // namespace
+
+StringRead readStringChecked(const ByteSource& source, std::uint64_t offset, char* out,
+                             std::size_t capacity)
+{
     out[0] = '\0';
     if (capacity == 0 || offset >= source.size)
-        return false;
+        return StringRead::unterminated;
     // Read in pieces so that a string near the end of the source still reads.
     std::size_t length = 0;
     while (length < capacity) {
@@ -95,11 +121,13 @@ bool readString(const ByteSource& source, std::uint64_t offset, char* out, std::
             break;
         const void* end = std::memchr(out + length, '\0', piece);
         if (end != nullptr)
-            return true;
+            return StringRead::ok;
         length += piece;
     }
+    bool full = length == capacity;
+    bool ends = full && endsLater(source, offset + length, out, capacity);
     out[0] = '\0';
-    return false;
+    return ends ? StringRead::tooLong : StringRead::unterminated;
 }
 
 std::uint16_t le16(const unsigned char* at)

@@ -36,6 +36,17 @@ void closeFileSource(ByteSource& source);
 // or would not fit; out then holds an empty string.
 bool readString(const ByteSource& source, std::uint64_t offset, char* out, std::size_t capacity);
 
+enum class StringRead {
+    ok,
+    unterminated,  // no NUL before the source ends: a damaged file
+    tooLong,       // ends inside the source, but would not fit out
+};
+
+// readString, telling a string longer than out (a limit of the reader, not
+// of the file) from one that does not end. out holds an empty string unless ok.
+StringRead readStringChecked(const ByteSource& source, std::uint64_t offset, char* out,
+                             std::size_t capacity);
+
 // Little-endian fields out of a header already read into memory.
 std::uint16_t le16(const unsigned char* at);
 std::uint32_t le32(const unsigned char* at);

@@ -112,6 +112,7 @@ bool readElfDynamic(const ByteSource& source, const ElfHeaders& headers, ElfDyna
     dynamic.more = false;
     dynamic.hasRpath = dynamic.hasRunpath = false;
     dynamic.rpath[0] = dynamic.runpath[0] = '\0';
+    dynamic.beyondCapacity = false;
     if (!headers.dynamic)
         return true;
     if (headers.dynamicOffset > source.size)
@@ -146,12 +147,13 @@ bool readElfDynamic(const ByteSource& source, const ElfHeaders& headers, ElfDyna
         std::uint64_t value = word(headers, entry + entrySize / 2);
         char* field = nullptr;
         std::size_t capacity = 0;
-        if (tag == dtNeeded) {
+        bool needed = tag == dtNeeded;
+        if (needed) {
             if (dynamic.neededCount == elfMaxNeeded) {
                 dynamic.more = true;
                 continue;
             }
-            field = dynamic.needed[dynamic.neededCount++];
+            field = dynamic.needed[dynamic.neededCount];
             capacity = elfNameCapacity;
         } else if (tag == dtRpath && !dynamic.hasRpath) {
             dynamic.hasRpath = true;
@@ -167,8 +169,16 @@ bool readElfDynamic(const ByteSource& source, const ElfHeaders& headers, ElfDyna
         std::uint64_t offset;
         if (!haveStrtab || strtab + value < strtab || !addressToOffset(headers, strtab + value, 1, offset))
             return false;
-        if (!readString(source, offset, field, capacity))
+        switch (readStringChecked(source, offset, field, capacity)) {
+        case StringRead::ok:
+            dynamic.neededCount += needed ? 1 : 0;
+            break;
+        case StringRead::tooLong:
+            dynamic.beyondCapacity = true;
+            break;
+        case StringRead::unterminated:
             return false;
+        }
     }
     return true;
 }

@@ -11,8 +11,10 @@
 
 constexpr int elfMaxLoads = 16;
 constexpr int elfMaxNeeded = 64;
+// A file name has at most 255 bytes on Linux; a run path has no limit, and
+// libraries built by Nix, Guix or Spack carry several kilobytes of them.
 constexpr std::size_t elfNameCapacity = 256;
-constexpr std::size_t elfPathListCapacity = 1024;
+constexpr std::size_t elfPathListCapacity = 32768;
 
 constexpr std::uint16_t elfMachineI386 = 3;
 constexpr std::uint16_t elfMachineX8664 = 62;
@@ -58,11 +60,14 @@ struct ElfDynamic {
     bool hasRunpath;
     char rpath[elfPathListCapacity];
     char runpath[elfPathListCapacity];
+    // A name or a run path longer than its field: left out (a run path left
+    // empty), a limit of this reader rather than a fault of the file.
+    bool beyondCapacity;
 };
 
 // The DT_NEEDED names in order, DT_RPATH and DT_RUNPATH, read through the
 // dynamic segment as the loader reads them. False when an entry or a string
-// cannot be read or does not fit its field.
+// cannot be read.
 bool readElfDynamic(const ByteSource& source, const ElfHeaders& headers, ElfDynamic& dynamic);
 
 enum class ElfExport { found, missing, noTable, unreadable };

@@ -87,6 +87,8 @@ PeRead readPeHeaders(const ByteSource& source, PeHeaders& headers)
         headers.exports = {le32(optional + directoryAt), le32(optional + directoryAt + 4)};
     if (directories > 1 && take >= directoryAt + 16)
         headers.imports = {le32(optional + directoryAt + 8), le32(optional + directoryAt + 12)};
+    if (directories > 2 && take >= directoryAt + 24)
+        headers.resources = {le32(optional + directoryAt + 16), le32(optional + directoryAt + 20)};
 
     std::uint64_t tableOffset = optionalOffset + optionalSize;
     for (int i = 0; i < sections; ++i) {
@@ -182,10 +184,18 @@ PeThunk readPeThunk(const ByteSource& source, const PeHeaders& headers, std::uin
     std::uint32_t nameRva = static_cast<std::uint32_t>(value & 0x7fffffff);
     unsigned char hint[2];
     if (!peRvaToOffset(headers, nameRva, 2, offset) || !readAt(source, offset, hint, 2) ||
-        !readRvaString(source, headers, nameRva + 2, entry.name, sizeof entry.name))
+        !peRvaToOffset(headers, nameRva + 2, 1, offset))
         return PeThunk::unreadable;
     entry.hint = le16(hint);
-    return PeThunk::byName;
+    switch (readStringChecked(source, offset, entry.name, sizeof entry.name)) {
+    case StringRead::ok:
+        return PeThunk::byName;
+    case StringRead::tooLong:
+        return PeThunk::nameTooLong;
+    case StringRead::unterminated:
+        break;
+    }
+    return PeThunk::unreadable;
 }
 
 namespace {
@@ -249,7 +259,7 @@ Order compareName(const ByteSource& source, const PeHeaders& headers, const Expo
     if (!readRva32(source, headers, table.names + 4 * index, nameRva) ||
         !peRvaToOffset(headers, nameRva, 1, at) || at >= source.size)
         return Order::unreadable;
-    char candidate[peNameCapacity];
+    char candidate[peFunctionNameCapacity];
     std::size_t want = nameLength + 1;
     if (want > source.size - at)
         want = static_cast<std::size_t>(source.size - at);
@@ -286,7 +296,7 @@ PeExport findPeExport(const ByteSource& source, const PeHeaders& headers, const 
     if (read != PeExport::found)
         return read;
     std::size_t nameLength = std::strlen(name);
-    if (nameLength >= peNameCapacity)
+    if (nameLength >= peFunctionNameCapacity)
         return PeExport::missing;
     if (hint >= 0 && static_cast<std::uint32_t>(hint) < table.nameCount) {
         Order order = compareName(source, headers, table, static_cast<std::uint32_t>(hint), name,

@@ -13,6 +13,9 @@
 constexpr int peMaxSections = 256;
 constexpr int peMaxImports = 64;
 constexpr std::size_t peNameCapacity = 256;
+// Function names have no limit in the format; C++ names run to kilobytes
+// (one compiler cuts its decorated names at 4096 bytes).
+constexpr std::size_t peFunctionNameCapacity = 4096;
 
 constexpr std::uint16_t peMachineI386 = 0x014c;
 constexpr std::uint16_t peMachineAmd64 = 0x8664;
@@ -46,6 +49,7 @@ struct PeHeaders {
     std::uint32_t headersSize;
     PeDirectory exports;
     PeDirectory imports;
+    PeDirectory resources;
     int sectionCount;
     PeSection sections[peMaxSections];
 };
@@ -75,12 +79,18 @@ struct PeImports {
 // more counts as unreadable: no loader finds such a file).
 bool readPeImports(const ByteSource& source, const PeHeaders& headers, PeImports& imports);
 
-enum class PeThunk { end, byName, byOrdinal, unreadable };
+enum class PeThunk {
+    end,
+    byName,
+    byOrdinal,
+    nameTooLong,  // by a name of peFunctionNameCapacity bytes or more: this reader's limit
+    unreadable,
+};
 
 struct PeImportEntry {
     std::uint16_t hint;     // byName: where the name should stand in the export table
     std::uint16_t ordinal;  // byOrdinal
-    char name[peNameCapacity];
+    char name[peFunctionNameCapacity];
 };
 
 // The index-th entry of the import lookup table at lookupRva (4 bytes an

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "check_files.h"
+#include "check_limits.h"
+#include "report.h"
 
 namespace {
 
@@ -41,6 +43,23 @@ Follow followAt(FollowRecord& record, const char* path, int depth)
     if (record.count < maxFollowed && length < followPathCapacity)
         std::memcpy(record.paths[record.count++], path, length + 1);
     return Follow::now;
+}
+
+bool followNow(FollowRecord& record, const char* path, int depth, const char* label,
+               CheckLimits& limits)
+{
+    switch (followAt(record, path, depth)) {
+    case Follow::now:
+        return true;
+    case Follow::before:
+        break;
+    case Follow::beyondDepth:
+        reportImport(depth, label, "not followed: deeper than the check follows");
+        noteCheckLimit(limits, "what the libraries more than four levels below the VM library "
+                               "need: the check does not follow them;");
+        break;
+    }
+    return false;
 }
 
 bool fileInFolder(const FollowRecord& record, const char* folder, const char* name)

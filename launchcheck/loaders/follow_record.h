@@ -29,5 +29,13 @@ enum class Follow {
 // Whether the file at path, met at depth, is to be read now.
 Follow followAt(FollowRecord& record, const char* path, int depth);
 
+struct CheckLimits;
+
+// followAt, with a line below the library (label names its part) and the
+// check's limit noted when it lies deeper than the check follows. True when
+// the file is to be read now.
+bool followNow(FollowRecord& record, const char* path, int depth, const char* label,
+               CheckLimits& limits);
+
 // Whether a file of that name lies in folder.
 bool fileInFolder(const FollowRecord& record, const char* folder, const char* name);

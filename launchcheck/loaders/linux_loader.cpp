@@ -5,12 +5,14 @@
 #include "image_check.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "byte_source.h"
 #include "check_files.h"
+#include "check_limits.h"
 #include "elf_image.h"
 #include "pe_image.h"
 #include "linux_loader_state.h"
@@ -100,7 +102,67 @@ bool inSystemFolders(const char* path)
            std::strncmp(path, "/lib64/", 7) == 0;
 }
 
-bool checkNeeded(const LauncherImage& launcher, LoaderState& loader, const char* path, int depth);
+// A library's $ORIGIN as glibc takes it: the folder of the path it was
+// opened by, made absolute from the current directory, links left as they
+// are (only the program's own path is resolved).
+bool openedFolder(const char* path, char (&out)[posixPathCapacity])
+{
+    out[0] = '\0';
+    std::size_t used = 0;
+    if (path[0] != '/') {
+        if (getcwd(out, sizeof out) == nullptr)
+            return false;
+        used = std::strlen(out);
+        if (used + 1 >= sizeof out) {
+            out[0] = '\0';
+            return false;
+        }
+        if (out[used - 1] != '/')
+            out[used++] = '/';
+    }
+    std::size_t length = std::strlen(path);
+    if (used + length >= sizeof out) {
+        out[0] = '\0';
+        return false;
+    }
+    std::memcpy(out + used, path, length + 1);
+    char* slash = std::strrchr(out, '/');
+    slash[slash == out ? 1 : 0] = '\0';  // "/x" keeps its slash
+    return true;
+}
+
+// What the walk through the VM library's needs carries along.
+struct Walk {
+    const LauncherImage& launcher;
+    LoaderState& loader;
+    CheckLimits& limits;
+};
+
+constexpr char longNamesLimit[] =
+    "whether the loader finds what a library needs that names a library or a run path longer "
+    "than this check reads (255 and 32767 bytes): its needs are not checked;";
+constexpr char neededCountLimit[] =
+    "the libraries beyond the first 64 that one library needs: the check does not read them;";
+
+// Where the loader finds a library that the object with these lists needs.
+PosixResult findNeeded(const PosixSearch& search, const ObjectPaths& paths, const char* name,
+                       char (&where)[posixPathCapacity])
+{
+    if (std::strchr(name, '/') == nullptr)
+        return searchLibrary(search, &paths, name, where);
+    // A name with a slash is opened as it stands.
+    std::memcpy(where, name, std::strlen(name) + 1);
+    return imageOfMachine(name, search.is64, search.machine) ? PosixResult::found
+                                                            : PosixResult::missing;
+}
+
+ObjectPaths levelPaths(const ElfLevel& level)
+{
+    return {level.dynamic.hasRpath, level.dynamic.hasRunpath, level.dynamic.rpath,
+            level.dynamic.runpath, level.origin};
+}
+
+bool checkNeeded(Walk& walk, const char* path, int depth);
 
 // The usual mistake: the library lies beside the VM, where the loader looks
 // only through a run path of $ORIGIN.
@@ -114,52 +176,50 @@ void reportIfBesideVm(const LoaderState& loader, const char* name, int depth)
 
 // A library found outside the system's folders is the application's own:
 // what it needs must be found as well.
-bool followLibrary(const LauncherImage& launcher, LoaderState& loader, const char* path, int depth)
+bool followLibrary(Walk& walk, const char* path, int depth)
 {
-    if (inSystemFolders(path) || followAt(loader.followed, path, depth) != Follow::now)
+    if (inSystemFolders(path) ||
+        !followNow(walk.loader.followed, path, depth, "(its needs)", walk.limits))
         return true;
-    OpenElf& image = loader.levels[depth].image;
+    OpenElf& image = walk.loader.levels[depth].image;
     if (!openImage(path, image))
         return false;
-    bool ok = image.read == ElfRead::ok && checkNeeded(launcher, loader, path, depth);
+    bool ok = image.read == ElfRead::ok && checkNeeded(walk, path, depth);
     closeImage(image);
     return ok;
 }
 
 // The libraries the image of levels[depth] needs, each searched for on its
 // behalf and followed.
-bool checkNeeded(const LauncherImage& launcher, LoaderState& loader, const char* path, int depth)
+bool checkNeeded(Walk& walk, const char* path, int depth)
 {
-    ElfLevel& level = loader.levels[depth];
+    ElfLevel& level = walk.loader.levels[depth];
     ElfDynamic& dynamic = level.dynamic;
     if (!readElfDynamic(level.image.source, level.image.headers, dynamic)) {
         reportImport(depth, "(dynamic section)", "unreadable: the loader refuses the file");
         return false;
     }
-    realFolder(path, level.origin);
-    ObjectPaths paths = {dynamic.hasRpath, dynamic.hasRunpath, dynamic.rpath, dynamic.runpath,
-                         level.origin};
+    openedFolder(path, level.origin);
+    if (dynamic.beyondCapacity) {
+        reportImport(depth, "(dynamic section)",
+                     "names a library or a run path longer than this check reads: its needs "
+                     "are not checked");
+        noteCheckLimit(walk.limits, longNamesLimit);
+        return true;
+    }
+    ObjectPaths paths = levelPaths(level);
     bool ok = true;
     for (int i = 0; i < dynamic.neededCount; ++i) {
         const char* name = dynamic.needed[i];
-        if (loadedByLauncher(launcher, name)) {
+        if (loadedByLauncher(walk.launcher, name)) {
             reportImport(depth, name, "already loaded with the launcher");
             continue;
         }
         char where[posixPathCapacity];
-        PosixResult result;
-        if (std::strchr(name, '/') != nullptr) {
-            std::memcpy(where, name, std::strlen(name) + 1);
-            result = imageOfMachine(name, loader.search.is64, loader.search.machine)
-                         ? PosixResult::found
-                         : PosixResult::missing;
-        } else {
-            result = searchLibrary(loader.search, &paths, name, where);
-        }
-        switch (result) {
+        switch (findNeeded(walk.loader.search, paths, name, where)) {
         case PosixResult::found:
             reportImport(depth, name, where);
-            ok = followLibrary(launcher, loader, where, depth + 1) && ok;
+            ok = followLibrary(walk, where, depth + 1) && ok;
             break;
         case PosixResult::otherWidth: {
             static char text[posixPathCapacity + 64];
@@ -172,34 +232,114 @@ bool checkNeeded(const LauncherImage& launcher, LoaderState& loader, const char*
             reportImport(depth, name,
                          "NOT FOUND in the run paths, LD_LIBRARY_PATH, the loader's cache "
                          "or the system folders");
-            reportIfBesideVm(loader, name, depth);
+            reportIfBesideVm(walk.loader, name, depth);
             ok = false;
             break;
         }
     }
-    if (dynamic.more)
+    if (dynamic.more) {
         reportImport(depth, "(more)", "further libraries are not checked");
+        noteCheckLimit(walk.limits, neededCountLimit);
+    }
     return ok;
 }
 
-void reportExport(const OpenElf& image, const char* name, bool& ok)
+void addToScope(ElfScope& scope, const char* path, bool& complete)
+{
+    for (int i = 0; i < scope.count; ++i) {
+        if (std::strcmp(scope.paths[i], path) == 0)
+            return;
+    }
+    if (scope.count == maxScope) {
+        complete = false;
+        return;
+    }
+    std::memcpy(scope.paths[scope.count++], path, std::strlen(path) + 1);
+}
+
+// The libraries the VM library's handle reaches, breadth first, as dlsym
+// searches them after the VM library itself. Incomplete when the check's
+// limits left some out (a library that cannot be read stops the load anyway).
+void gatherScope(Walk& walk)
+{
+    ElfScope& scope = walk.loader.scope;
+    scope.count = 0;
+    const ElfDynamic& own = walk.loader.levels[0].dynamic;
+    bool complete = !own.beyondCapacity && !own.more;
+    for (int next = -1; next < scope.count; ++next) {
+        const ElfLevel* level = &walk.loader.levels[0];  // the VM library, read already
+        if (next >= 0) {
+            ElfLevel& read = scope.level;
+            if (!openImage(scope.paths[next], read.image))
+                continue;
+            bool readable = read.image.read == ElfRead::ok &&
+                            readElfDynamic(read.image.source, read.image.headers, read.dynamic);
+            closeImage(read.image);
+            if (!readable)
+                continue;
+            complete = complete && !read.dynamic.beyondCapacity && !read.dynamic.more;
+            openedFolder(scope.paths[next], read.origin);
+            level = &read;
+        }
+        ObjectPaths paths = levelPaths(*level);
+        for (int i = 0; i < level->dynamic.neededCount; ++i) {
+            char where[posixPathCapacity];
+            if (findNeeded(walk.loader.search, paths, level->dynamic.needed[i], where) ==
+                PosixResult::found)
+                addToScope(scope, where, complete);
+        }
+    }
+    scope.gathered = true;
+    scope.complete = complete;
+}
+
+// dlsym on the VM library's handle finds a name in the VM library or in
+// any library it needs.
+void reportExport(Walk& walk, const char* name, bool& ok)
 {
     char label[64];
     std::snprintf(label, sizeof label, "exports %s", name);
-    switch (findElfExport(image.source, image.headers, name)) {
-    case ElfExport::found:
+    const OpenElf& image = walk.loader.levels[0].image;
+    ElfExport own = findElfExport(image.source, image.headers, name);
+    if (own == ElfExport::found) {
         reportFact(label, "yes");
         return;
-    case ElfExport::missing:
-        reportFact(label, "no");
-        break;
-    case ElfExport::noTable:
-        reportFact(label, "no (the library has no dynamic symbol table)");
-        break;
-    case ElfExport::unreadable:
-        reportFact(label, "unknown: the symbol table cannot be read");
-        break;
     }
+    if (own == ElfExport::unreadable) {
+        reportFact(label, "unknown: the symbol table cannot be read");
+        ok = false;
+        return;
+    }
+    ElfScope& scope = walk.loader.scope;
+    if (!scope.gathered)
+        gatherScope(walk);
+    for (int i = 0; i < scope.count; ++i) {
+        OpenElf& library = scope.level.image;
+        if (!openImage(scope.paths[i], library))
+            continue;
+        bool found = library.read == ElfRead::ok &&
+                     findElfExport(library.source, library.headers, name) == ElfExport::found;
+        closeImage(library);
+        if (found) {
+            static char text[posixPathCapacity + 96];
+            std::snprintf(text, sizeof text,
+                          "yes, through %s, a library it needs (dlsym searches those as well)",
+                          scope.paths[i]);
+            reportFact(label, text);
+            return;
+        }
+    }
+    if (!scope.complete) {
+        reportFact(label, "unknown: not in the library nor in the libraries it needs that the "
+                          "check could list");
+        noteCheckLimit(walk.limits, "whether a library the VM library needs, beyond those this "
+                                    "check lists, exports an invocation function;");
+        return;
+    }
+    reportFact(label, own == ElfExport::noTable
+                          ? "no (the library has no dynamic symbol table, nor does any it needs "
+                            "export it)"
+                          : "no, nor does any library it needs");
     ok = false;
 }
 
@@ -260,7 +400,6 @@ bool checkLauncherFile(const char* path, LauncherImage& launcher)
 bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
                     const char* launcherFolder, LoaderState& loader, CheckLimits& limits)
 {
-    (void)limits;
     (void)launcherFolder;  // the current directory already
     reportHeading("VM library");
     reportValue("configured", configuredPath);
@@ -286,6 +425,9 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         }
         reportFact("exists", "yes");
     } else {
+        if (launcher.dynamic.beyondCapacity)
+            noteCheckLimit(limits, "whether the loader finds the VM library through a run path "
+                                   "of the launcher longer than this check reads;");
         switch (searchLibrary(loader.search, nullptr, configuredPath, file)) {
         case PosixResult::found:
             reportValue("file", file);
@@ -300,7 +442,7 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         }
     }
 
-    realFolder(file, loader.vmFolder);
+    openedFolder(file, loader.vmFolder);
     OpenElf& image = loader.levels[0].image;
     if (!openImage(file, image)) {
         reportFact("problem", "the file cannot be read");
@@ -327,11 +469,13 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         std::snprintf(text, sizeof text, "%s, as the launcher", width);
         reportFact("width", text);
         reportNote("needed libraries, each where the loader finds it:");
-        ok = checkNeeded(launcher, loader, file, 0);
+        Walk walk = {launcher, loader, limits};
+        ok = checkNeeded(walk, file, 0);
         if (!ok)
             reportNote("a library the loader cannot find stops the load");
-        reportExport(image, "JNI_CreateJavaVM", ok);
-        reportExport(image, "JNI_GetDefaultJavaVMInitArgs", ok);
+        loader.scope.gathered = false;
+        reportExport(walk, "JNI_CreateJavaVM", ok);
+        reportExport(walk, "JNI_GetDefaultJavaVMInitArgs", ok);
     }
     closeImage(image);
     return ok;

@@ -28,14 +28,26 @@ struct LauncherImage {
 struct ElfLevel {
     OpenElf image;
     ElfDynamic dynamic;
-    char origin[posixPathCapacity];
+    char origin[posixPathCapacity];  // its folder as opened
+};
+
+// The libraries dlsym searches on the VM library's handle after the VM
+// library itself: what it needs, breadth first, each once.
+constexpr int maxScope = 64;
+struct ElfScope {
+    bool gathered;  // listed for this VM library
+    bool complete;  // nothing left out by the check's limits
+    int count;
+    char paths[maxScope][posixPathCapacity];
+    ElfLevel level;  // the one being read
 };
 
 // checkVmLibrary's working state.
 struct LoaderState {
     PosixSearch search;
     char vmFile[posixPathCapacity];
-    char vmFolder[posixPathCapacity];
+    char vmFolder[posixPathCapacity];  // as opened: the VM library's $ORIGIN
     FollowRecord followed;
     ElfLevel levels[maxFollowDepth];
+    ElfScope scope;
 };

@@ -14,7 +14,9 @@
 
 #include "byte_source.h"
 #include "check_files.h"
+#include "check_limits.h"
 #include "elf_image.h"
+#include "launcher_manifest.h"
 #include "pe_image.h"
 #include "report.h"
 #include "windows_loader_state.h"
@@ -71,7 +73,22 @@ bool inSystemFolders(const WindowsSearch& search, const char* path)
            startsWithFolder(path, search.windowsFolder);
 }
 
-bool checkImports(LoaderState& loader, int depth);
+// What the walk through the VM library's imports carries along.
+struct Walk {
+    LoaderState& loader;
+    CheckLimits& limits;
+};
+
+constexpr char longNameLimit[] =
+    "whether a library exports the functions imported by names of 4096 bytes or more, longer "
+    "than this check reads;";
+constexpr char importCountLimit[] =
+    "the libraries beyond the first 64 that one library imports: the check does not read them;";
+constexpr char documentedOrder[] =
+    "whether the loader takes a known DLL from the system folder as its documentation says: "
+    "the check follows it, untested (Wine's loader keeps no such list);";
+
+bool checkImports(Walk& walk, int depth);
 
 // The usual mistake: the library lies beside the VM, a folder the loader
 // does not search for the VM's imports.
@@ -89,14 +106,15 @@ void reportIfBesideVm(const LoaderState& loader, const char* name, int depth)
 
 // An import found outside the system's folders is the application's own:
 // its imports must be found as well.
-bool followImport(LoaderState& loader, const char* path, int depth)
+bool followImport(Walk& walk, const char* path, int depth)
 {
-    if (inSystemFolders(loader.search, path) || followAt(loader.followed, path, depth) != Follow::now)
+    if (inSystemFolders(walk.loader.search, path) ||
+        !followNow(walk.loader.followed, path, depth, "(its imports)", walk.limits))
         return true;
-    OpenPe& image = loader.levels[depth].image;
+    OpenPe& image = walk.loader.levels[depth].image;
     if (!openImage(path, image))
         return false;
-    bool ok = image.read == PeRead::ok && checkImports(loader, depth);
+    bool ok = image.read == PeRead::ok && checkImports(walk, depth);
     closeImage(image);
     return ok;
 }
@@ -104,9 +122,9 @@ bool followImport(LoaderState& loader, const char* path, int depth)
 // Every function the image takes from the library at path must be among
 // that library's exports, or the loader refuses the image. Only the
 // missing ones are reported.
-bool checkImportedFunctions(LoaderState& loader, std::uint32_t lookupRva, const char* path,
-                            int depth)
+bool checkImportedFunctions(Walk& walk, std::uint32_t lookupRva, const char* path, int depth)
 {
+    LoaderState& loader = walk.loader;
     // Far more entries than any library exports: a hostile table ends here.
     constexpr std::uint32_t maxEntries = 65536;
     constexpr int maxReported = 8;
@@ -124,6 +142,11 @@ bool checkImportedFunctions(LoaderState& loader, std::uint32_t lookupRva, const 
         PeThunk thunk = readPeThunk(importer.source, importer.headers, lookupRva, index, entry);
         if (thunk == PeThunk::end)
             break;
+        if (thunk == PeThunk::nameTooLong) {
+            reportImport(depth + 1, "(a long name)", "longer than this check reads: not looked up");
+            noteCheckLimit(walk.limits, longNameLimit);
+            continue;
+        }
         PeExport found = PeExport::unreadable;
         if (thunk == PeThunk::byName)
             found = findPeExport(exporter.source, exporter.headers, entry.name, entry.hint);
@@ -151,8 +174,9 @@ bool checkImportedFunctions(LoaderState& loader, std::uint32_t lookupRva, const 
 
 // The libraries the image of levels[depth] imports, each searched for,
 // its functions looked up there, and followed.
-bool checkImports(LoaderState& loader, int depth)
+bool checkImports(Walk& walk, int depth)
 {
+    LoaderState& loader = walk.loader;
     const OpenPe& image = loader.levels[depth].image;
     PeImports& imports = loader.levels[depth].imports;
     if (!readPeImports(image.source, image.headers, imports)) {
@@ -162,18 +186,31 @@ bool checkImports(LoaderState& loader, int depth)
     bool ok = true;
     for (int i = 0; i < imports.count; ++i) {
         char where[searchPathCapacity];
-        SearchResult found =
+        SearchResult result =
             loader.runtimeSearch ? searchRuntimeFolders(loader.search, loader.vmFolder,
                                                         loader.aboveVmFolder, imports.names[i], where)
                                  : searchLibrary(loader.search, imports.names[i], where);
-        switch (found) {
+        switch (result) {
         case SearchResult::apiSet:
             reportImport(depth, imports.names[i], "an API set, resolved by the loader");
             break;
+        case SearchResult::loaded:
+        case SearchResult::known: {
+            char text[searchPathCapacity + 48];
+            std::snprintf(text, sizeof text, result == SearchResult::loaded
+                                                 ? "%s (already loaded with the launcher)"
+                                                 : "%s (a known DLL: the system's copy)",
+                          where);
+            reportImport(depth, imports.names[i], text);
+            if (result == SearchResult::known)
+                noteCheckLimit(walk.limits, documentedOrder);
+            ok = checkImportedFunctions(walk, imports.lookups[i], where, depth) && ok;
+            break;
+        }
         case SearchResult::found:
             reportImport(depth, imports.names[i], where);
-            ok = checkImportedFunctions(loader, imports.lookups[i], where, depth) && ok;
-            ok = followImport(loader, where, depth + 1) && ok;
+            ok = checkImportedFunctions(walk, imports.lookups[i], where, depth) && ok;
+            ok = followImport(walk, where, depth + 1) && ok;
             break;
         case SearchResult::unusable: {
             char text[searchPathCapacity + 96];
@@ -198,8 +235,10 @@ bool checkImports(LoaderState& loader, int depth)
             break;
         }
     }
-    if (imports.more)
+    if (imports.more) {
         reportImport(depth, "(more)", "further imports are not checked");
+        noteCheckLimit(walk.limits, importCountLimit);
+    }
     return ok;
 }
 
@@ -224,6 +263,29 @@ bool libraryFileName(const char* configured, char (&out)[libraryNameCapacity])
     else if (std::strchr(last, '.') == nullptr)
         std::memcpy(out + length, ".dll", 5);
     return last != out || (out[0] != '\0' && out[1] == ':');
+}
+
+// The modules of the launcher's process when it loads the VM library: those
+// every process has, and the launcher's imports. The launcher imports only
+// libraries that Windows lists as known DLLs (and Wine supplies itself), so
+// the copy in the system folder is the one loaded wherever there is one.
+void recordLoadedModules(const LauncherImage& launcher, WindowsSearch& search)
+{
+    const char* always[] = {"ntdll.dll", "kernel32.dll", "kernelbase.dll"};
+    const int count = 3 + launcher.imports.count;
+    for (int i = 0; i < count; ++i) {
+        const char* name = i < 3 ? always[i] : launcher.imports.names[i - 3];
+        char file[searchPathCapacity];
+        bool inSystem = search.systemFolderKnown &&
+                        std::strlen(search.systemFolder) + 1 + std::strlen(name) < sizeof file;
+        if (inSystem) {
+            std::snprintf(file, sizeof file, "%s\\%s", search.systemFolder, name);
+            inSystem = imageOfMachine(file, search.machine);
+        }
+        SearchResult found = inSystem ? SearchResult::found : searchLibrary(search, name, file);
+        if (found == SearchResult::found || found == SearchResult::known)
+            addLoadedModule(search, name, file);
+    }
 }
 
 void reportExport(const OpenPe& image, const char* name, bool& ok)
@@ -277,8 +339,13 @@ bool checkLauncherFile(const char* path, LauncherImage& launcher)
         reportFact("subsystem", subsystem == peSubsystemGui   ? "windowed (GUI): no console"
                                 : subsystem == peSubsystemCui ? "console (CUI)"
                                                               : other);
+        const LauncherManifest manifest = readLauncherManifest(image.source, image.headers);
+        reportLauncherManifest(manifest);
+        launcher.codePageUtf8 = manifest.codePage == ManifestCodePage::utf8;
         launcher.machine = image.headers.machine;
         launcher.is64 = image.headers.plus;
+        if (!readPeImports(image.source, image.headers, launcher.imports))
+            launcher.imports.count = 0;
     }
     closeImage(image);
     return program;
@@ -287,10 +354,10 @@ bool checkLauncherFile(const char* path, LauncherImage& launcher)
 bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
                     const char* launcherFolder, LoaderState& loader, CheckLimits& limits)
 {
-    (void)limits;
     reportHeading("VM library");
     reportValue("configured", configuredPath);
     prepareSearch(launcherFolder, launcher.machine, launcher.is64, loader.search);
+    recordLoadedModules(launcher, loader.search);
     startFollowing(loader.followed, true, '\\');
     if (configuredPath[0] == '\0') {
         reportFact("problem", "an empty name, which LoadLibraryA does not load");
@@ -321,9 +388,19 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         reportFact("exists", "yes");
     } else {
         reportValue("searched for", name);
-        switch (searchLibrary(loader.search, name, file)) {
+        SearchResult result = searchLibrary(loader.search, name, file);
+        switch (result) {
         case SearchResult::found:
             reportValue("file", file);
+            break;
+        case SearchResult::loaded:
+        case SearchResult::known:
+            reportValue("file", file);
+            reportNote(result == SearchResult::loaded
+                           ? "(a module the launcher has loaded already: the loader returns it)"
+                           : "(a known DLL: the system's copy)");
+            if (result == SearchResult::known)
+                noteCheckLimit(limits, documentedOrder);
             break;
         case SearchResult::unusable:
             reportValue("file", file);
@@ -376,8 +453,16 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         reportFact("width", text);
         if (!image.headers.dll)
             reportNote("(a program, not a library)");
+        char known[96];
+        std::snprintf(known, sizeof known,
+                      loader.search.known.count > 0
+                          ? "%d, each taken from the system folder, as the loader's documentation says"
+                          : "none listed by this system (as under Wine)",
+                      loader.search.known.count);
+        reportFact("known DLLs", known);
         reportNote("imports, each where the loader finds it, with any function missing there:");
-        ok = checkImports(loader, 0);
+        Walk walk = {loader, limits};
+        ok = checkImports(walk, 0);
         if (!ok && loader.vmPathKind != LibraryPathKind::bareName) {
             if (runtimeFolderSearchAvailable()) {
                 reportNote("that load fails; the launcher loads the VM once more, searching "
@@ -385,7 +470,7 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
                            "the system folder:");
                 loader.runtimeSearch = true;
                 startFollowing(loader.followed, true, '\\');
-                ok = checkImports(loader, 0);
+                ok = checkImports(walk, 0);
                 loader.runtimeSearch = false;
             } else {
                 reportNote("that load fails, and this system lacks AddDllDirectory for a second one");

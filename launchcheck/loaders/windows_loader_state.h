@@ -20,6 +20,8 @@ struct OpenPe {
 struct LauncherImage {
     std::uint16_t machine;
     bool is64;
+    bool codePageUtf8;  // its manifest makes its ANSI calls UTF-8
+    PeImports imports;  // loaded with it, before the VM library
 };
 
 // One library being read, at its depth below the VM library (0), and the

@@ -96,7 +96,93 @@ bool copyFolder(const char* from, char (&to)[searchPathCapacity])
     return true;
 }
 
+bool isApiSet(const char* name)
+{
+    return startsWithNoCase(name, "api-ms-win-") || startsWithNoCase(name, "ext-ms-");
+}
+
+// Module names compare without case.
+int findName(const char (*names)[moduleNameCapacity], int count, const char* name)
+{
+    for (int i = 0; i < count; ++i) {
+        if (_stricmp(names[i], name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void addKnown(KnownDlls& known, const char* name)
+{
+    std::size_t length = std::strlen(name);
+    if (length == 0 || length >= moduleNameCapacity || known.count == maxKnownDlls ||
+        findName(known.names, known.count, name) >= 0)
+        return;
+    std::memcpy(known.names[known.count++], name, length + 1);
+}
+
+// What each known DLL imports is mapped with it: the list grows as it is read.
+void addDependents(const char* systemFolder, KnownDlls& known)
+{
+    static PeHeaders headers;
+    static PeImports imports;
+    for (int i = 0; i < known.count; ++i) {
+        char file[searchPathCapacity];
+        ByteSource source;
+        if (!joinFolder(systemFolder, std::strlen(systemFolder), known.names[i], file) ||
+            !openFileSource(file, source))
+            continue;
+        if (readPeHeaders(source, headers) == PeRead::ok && readPeImports(source, headers, imports)) {
+            for (int k = 0; k < imports.count; ++k) {
+                if (!isApiSet(imports.names[k]))
+                    addKnown(known, imports.names[k]);
+            }
+        }
+        closeFileSource(source);
+    }
+}
+
 }  // namespace
+
+bool readKnownDlls(void* rootKey, const char* keyPath, const char* systemFolder, KnownDlls& known)
+{
+    known.count = 0;
+    HKEY key;
+    if (RegOpenKeyExA(static_cast<HKEY>(rootKey), keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    for (DWORD index = 0;; ++index) {
+        char valueName[256];
+        DWORD nameLength = sizeof valueName;
+        char data[moduleNameCapacity + 1];
+        DWORD dataLength = sizeof data - 1;
+        DWORD type = 0;
+        LONG result = RegEnumValueA(key, index, valueName, &nameLength, nullptr, &type,
+                                    reinterpret_cast<BYTE*>(data), &dataLength);
+        if (result == ERROR_NO_MORE_ITEMS)
+            break;
+        if (result != ERROR_SUCCESS || type != REG_SZ)
+            continue;  // a value too long for a module name is none
+        data[dataLength < sizeof data ? dataLength : sizeof data - 1] = '\0';
+        if (std::strpbrk(data, "\\/%:") == nullptr)
+            addKnown(known, data);
+    }
+    RegCloseKey(key);
+    if (systemFolder[0] != '\0')
+        addDependents(systemFolder, known);
+    return true;
+}
+
+void addLoadedModule(WindowsSearch& search, const char* name, const char* file)
+{
+    LoadedModules& loaded = search.loaded;
+    std::size_t nameLength = std::strlen(name);
+    std::size_t fileLength = std::strlen(file);
+    if (nameLength == 0 || nameLength >= moduleNameCapacity || fileLength >= searchPathCapacity ||
+        loaded.count == maxLoadedModules || findName(loaded.names, loaded.count, name) >= 0)
+        return;
+    std::memcpy(loaded.names[loaded.count], name, nameLength + 1);
+    std::memcpy(loaded.files[loaded.count], file, fileLength + 1);
+    ++loaded.count;
+}
 
 bool imageOfMachine(const char* path, std::uint16_t machine)
 {
@@ -137,14 +223,48 @@ void prepareSearch(const char* launcherFolder, std::uint16_t machine, bool is64,
                        alias) &&
             GetFileAttributesA(alias) != INVALID_FILE_ATTRIBUTES && copyFolder(alias, search.systemFolder);
     }
+    if (search.systemFolderKnown)
+        readKnownDlls(HKEY_LOCAL_MACHINE, knownDllsKey, search.systemFolder, search.known);
 }
+
+namespace {
+
+// What the loader settles before it looks into any folder, for either
+// search: an API set, a module loaded already, a known DLL. True when that
+// settles it.
+bool settledBeforeFolders(const WindowsSearch& search, const char* name, char* where,
+                          SearchResult& result)
+{
+    where[0] = '\0';
+    result = SearchResult::apiSet;
+    if (isApiSet(name))
+        return true;
+    int loaded = findName(search.loaded.names, search.loaded.count, name);
+    if (loaded >= 0) {
+        std::memcpy(where, search.loaded.files[loaded], searchPathCapacity);
+        result = SearchResult::loaded;
+        return true;
+    }
+    result = SearchResult::missing;
+    if (findName(search.known.names, search.known.count, name) >= 0 &&
+        tryFolder(search, search.systemFolder, std::strlen(search.systemFolder), name, where,
+                  result)) {
+        if (result == SearchResult::found)
+            result = SearchResult::known;
+        return true;
+    }
+    where[0] = '\0';
+    result = SearchResult::missing;
+    return false;
+}
+
+}  // namespace
 
 SearchResult searchLibrary(const WindowsSearch& search, const char* name, char* where)
 {
-    where[0] = '\0';
-    if (startsWithNoCase(name, "api-ms-win-") || startsWithNoCase(name, "ext-ms-"))
-        return SearchResult::apiSet;
-    SearchResult result = SearchResult::missing;
+    SearchResult result;
+    if (settledBeforeFolders(search, name, where, result))
+        return result;
     // The current directory is the application folder by now, so it adds nothing new.
     const char* folders[] = {search.applicationFolder, search.systemFolder, search.system16Folder,
                              search.windowsFolder, search.applicationFolder};
@@ -172,10 +292,9 @@ SearchResult searchLibrary(const WindowsSearch& search, const char* name, char* 
 SearchResult searchRuntimeFolders(const WindowsSearch& search, const char* vmFolder,
                                   const char* aboveFolder, const char* name, char* where)
 {
-    where[0] = '\0';
-    if (startsWithNoCase(name, "api-ms-win-") || startsWithNoCase(name, "ext-ms-"))
-        return SearchResult::apiSet;
-    SearchResult result = SearchResult::missing;
+    SearchResult result;
+    if (settledBeforeFolders(search, name, where, result))
+        return result;
     const char* folders[] = {vmFolder, search.applicationFolder, aboveFolder, search.systemFolder};
     for (const char* folder : folders) {
         if (tryFolder(search, folder, std::strlen(folder), name, where, result))

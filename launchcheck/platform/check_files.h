@@ -23,8 +23,18 @@ bool programPath(const char* given, char* out, std::size_t capacity);
 bool launcherPath(const char* given, int argumentIndex, char* out, std::size_t capacity);
 
 // False when the launcher cannot name its own file in the ANSI code page:
-// it then looks for its folder under a name that does not exist.
+// it then looks for its folder under a name that does not exist. A launcher
+// whose manifest chooses UTF-8 always names itself.
 bool launcherNamesItself();
+
+// The launcher's full path in its own bytes when they are not the ones the
+// check reads its files by (a manifest's UTF-8 code page and a path beyond
+// ASCII); null otherwise.
+const char* launcherOwnForm();
+
+// Whether the check itself can name the launcher's folder in its own ANSI
+// code page (the long form or the short one), and so read what lies there.
+bool launcherFolderReadable();
 
 // Says how the launcher names itself when its path lies outside the ANSI
 // code page: the long form as that code page renders it, and the short form

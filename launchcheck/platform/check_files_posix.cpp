@@ -45,6 +45,16 @@ bool launcherNamesItself()
     return true;
 }
 
+bool launcherFolderReadable()
+{
+    return true;
+}
+
+const char* launcherOwnForm()
+{
+    return nullptr;
+}
+
 void reportLauncherPathForm()
 {
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "launch_settings.h"
+#include "launcher_manifest.h"
 #include "platform/ansi_path_win32.h"
 #include "report.h"
 
@@ -25,6 +26,10 @@ wchar_t g_wideGiven[widePathCapacity];
 wchar_t g_widePath[widePathCapacity];
 char g_lossyLongForm[widePathCapacity * 2];
 AnsiPathForm g_form = AnsiPathForm::longForm;
+// A launcher whose manifest chooses UTF-8 names itself by its long form in
+// UTF-8 (three bytes at most for each wide character).
+bool g_utf8 = false;
+char g_utf8Form[widePathCapacity * 3];
 
 // The check's argument at index in wide text; the ANSI one converted when
 // the runtime gives none.
@@ -77,6 +82,10 @@ bool launcherPath(const char* given, int argumentIndex, char* out, std::size_t c
     if (length == 0 || length >= widePathCapacity ||
         GetFileAttributesW(g_widePath) == INVALID_FILE_ATTRIBUTES)
         return false;
+    g_utf8 = launcherFileChoosesUtf8(g_widePath);
+    if (g_utf8 && WideCharToMultiByte(CP_UTF8, 0, g_widePath, -1, g_utf8Form, sizeof g_utf8Form,
+                                      nullptr, nullptr) <= 0)
+        g_utf8Form[0] = '\0';
     if (ansiWithoutLoss(g_widePath, out, capacity))
         return true;
     // What the ANSI calls make of it: a stand-in for each missing character.
@@ -92,13 +101,70 @@ bool launcherPath(const char* given, int argumentIndex, char* out, std::size_t c
     return true;
 }
 
-bool launcherNamesItself()
+bool launcherFolderReadable()
 {
     return g_form == AnsiPathForm::longForm || g_form == AnsiPathForm::shortForm;
 }
 
+bool launcherNamesItself()
+{
+    return g_utf8 || launcherFolderReadable();
+}
+
+const char* launcherOwnForm()
+{
+    if (!g_utf8)
+        return nullptr;
+    // Only a path beyond ASCII reads differently in UTF-8.
+    for (const wchar_t* c = g_widePath; *c != L'\0'; ++c) {
+        if (*c >= 0x80)
+            return g_utf8Form;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The launcher's UTF-8 form, where it differs from the ANSI one the check
+// reads its files by.
+void reportUtf8Form()
+{
+    if (launcherOwnForm() == nullptr)
+        return;
+    reportValue("the launcher's own form", g_utf8Form);
+    char note[256];
+    switch (g_form) {
+    case AnsiPathForm::longForm:
+        reportNote("(its manifest's UTF-8 code page: the launcher names itself and the files "
+                   "beside it in these bytes; the paths below are the same files in this "
+                   "check's ANSI code page)");
+        return;
+    case AnsiPathForm::shortForm:
+        std::snprintf(note, sizeof note,
+                      "(its manifest's UTF-8 code page: the launcher names itself by its long "
+                      "form in UTF-8; this check, in ANSI code page %u, reads the same files "
+                      "through their short form)",
+                      GetACP());
+        break;
+    default:
+        std::snprintf(note, sizeof note,
+                      "(its manifest's UTF-8 code page: the launcher names itself by its long "
+                      "form in UTF-8 and starts there; this check, in ANSI code page %u, "
+                      "cannot name that folder)",
+                      GetACP());
+        break;
+    }
+    reportNote(note);
+}
+
+}  // namespace
+
 void reportLauncherPathForm()
 {
+    if (g_utf8) {
+        reportUtf8Form();
+        return;
+    }
     if (g_form == AnsiPathForm::longForm)
         return;
     char codePage[64];

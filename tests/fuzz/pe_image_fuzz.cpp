@@ -1,4 +1,4 @@
-// Bytes -> a PE image's headers, imports and exports. Whatever the bytes,
+// Bytes -> a PE image's headers, imports, exports and manifest. Whatever the bytes,
 // the reader must stop (a bounded number of reads), agree with a plain
 // reading of the header fields, and hand back only names that stand in
 // the input, NUL-terminated and shorter than their field.
@@ -11,13 +11,22 @@
 #include "byte_source.h"
 #include "fuzz_check.h"
 #include "image_input.h"
+#include "manifest_code_page.h"
 #include "pe_image.h"
+#include "pe_resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     ByteSource source = countedSource(data, size);
     // Large enough that no loop can go around more than the file allows.
     const std::size_t readLimit = 64 * 64 * 80 + 8 * size + 20000;
+
+    // The manifest's scan, over the bytes as text: without the element's
+    // name among them there is no code page to find.
+    ManifestCodePage codePage = manifestCodePage(reinterpret_cast<const char*>(data), size);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (text.find("activeCodePage") == std::string::npos)
+        FUZZ_CHECK(codePage == ManifestCodePage::system);
 
     static PeHeaders headers;
     PeRead read = readPeHeaders(source, headers);
@@ -66,8 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 PeThunk thunk = readPeThunk(source, headers, imports.lookups[i], index, entry);
                 if (thunk == PeThunk::end || thunk == PeThunk::unreadable)
                     break;
-                if (thunk == PeThunk::byName) {
-                    FUZZ_CHECK(strnlen(entry.name, peNameCapacity) < peNameCapacity);
+                if (thunk == PeThunk::nameTooLong) {
+                    FUZZ_CHECK(entry.name[0] == '\0');
+                } else if (thunk == PeThunk::byName) {
+                    FUZZ_CHECK(strnlen(entry.name, sizeof entry.name) < sizeof entry.name);
                     FUZZ_CHECK(inInput(data, size, entry.name));
                     if (findPeExport(source, headers, entry.name, entry.hint) == PeExport::found)
                         FUZZ_CHECK(inInput(data, size, entry.name));
@@ -80,6 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* name : {"JNI_CreateJavaVM", "JNI_GetDefaultJavaVMInitArgs"}) {
         if (findPeExport(source, headers, name) == PeExport::found)
             FUZZ_CHECK(inInput(data, size, name));
+    }
+    // A manifest found lies wholly inside the input, where the directory's
+    // rva and the sections place it.
+    PeResourceData manifest;
+    if (findPeResource(source, headers, peResourceManifest, peManifestOfProgram, manifest) ==
+        PeResourceFind::found) {
+        FUZZ_CHECK(manifest.offset <= size && manifest.size <= size - manifest.offset);
+        manifestCodePage(reinterpret_cast<const char*>(data) + manifest.offset, manifest.size);
     }
     FUZZ_CHECK(g_reads <= readLimit);
     return 0;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_support.h"
@@ -17,6 +18,7 @@
 #include <windows.h>
 #else
 #include <stdlib.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -264,6 +266,19 @@ void runRow(const Row& row)
 
 const std::string standinOptions = "-Dx=1";
 
+// A row whose folder holds built files, each at its place below the
+// launchers' folder, and a configuration of the VM library at vmFile.
+Row placedRow(const char* name, int status, const std::string& reportHas,
+              const std::vector<std::pair<std::string, std::string>>& files)
+{
+    return {name, status, {reportHas}, [files](const Folder& f) {
+                for (const auto& file : files)
+                    f.place(file.first, file.second);
+                f.configure(native(vmFile), standinOptions, "Hello");
+                return std::string();
+            }};
+}
+
 std::vector<Row> rows()
 {
     std::vector<Row> table = {
@@ -442,6 +457,15 @@ std::vector<Row> rows()
          },
          "my.tools", true},
     };
+    // Libraries deeper than the check follows are the check's limit, not
+    // the loader's refusal.
+    std::vector<std::pair<std::string, std::string>> chain = {{STANDIN_VM_CHAIN, vmFile}};
+    for (int link = 1; link <= 4; ++link) {
+        std::string name = "chain_link_" + std::to_string(link) + ext;
+        chain.push_back({joinPath(CHAIN_LINKS, name), (ext == ".dll" ? "" : "jre/lib/") + name});
+    }
+    table.push_back(placedRow("chain_deeper_than_the_check", 0,
+                              "not followed: deeper than the check follows", chain));
 #ifdef _WIN32
     // The runtime's layout: bin\server\jvm.dll importing a library in bin.
     const std::string serverVm = "jre/bin/server/jvm.dll";
@@ -511,6 +535,18 @@ std::vector<Row> rows()
                          f.configure(native(vmFile), standinOptions, "Hello");
                          return "";
                      }});
+    table.insert(table.end(), {
+        // The process has its msvcrt.dll before the VM loads, and the
+        // loader gives the VM that one, whatever lies beside the launcher.
+        placedRow("stray_msvcrt_beside_the_launcher", 0, "(already loaded with the launcher)",
+                  {{STANDIN_VM, vmFile}, {VM_COMPANION, "msvcrt.dll"}}),
+        // An imported function's name has no limit of its own.
+        placedRow("import_of_a_300_byte_name", 0, "long_names.dll: ",
+                  {{STANDIN_VM_LONG_IMPORT, vmFile}, {LONG_NAMES, "long_names.dll"}}),
+        placedRow("import_of_a_name_beyond_the_check", 0,
+                  "(a long name): longer than this check reads",
+                  {{STANDIN_VM_LONGER_IMPORT, vmFile}, {LONG_NAMES, "long_names.dll"}}),
+    });
 #else
     table.push_back({"companion_through_origin_run_path", 0, {companion + ": "},
                      [](const Folder& f) {
@@ -519,6 +555,49 @@ std::vector<Row> rows()
                          f.configure(native(vmFile), standinOptions, "Hello");
                          return "";
                      }});
+    // A library's $ORIGIN is the folder of the path it was opened by: a
+    // link's folder, not its target's.
+    struct Linked {
+        const char* name;
+        int status;
+        const char* companionAt;
+        std::string reportHas;
+    } linked[] = {
+        {"vm_link_companion_beside_target", 2, "real/", companion + ": NOT FOUND"},
+        {"vm_link_companion_beside_link", 0, "jre/lib/", companion + ": "},
+    };
+    for (const Linked& row : linked) {
+        std::string companionAt = row.companionAt + companion;
+        table.push_back({row.name, row.status, {row.reportHas}, [companionAt](const Folder& f) {
+                             f.place(STANDIN_VM_COMPANION_ORIGIN, "real/libjvm.so");
+                             f.place(VM_COMPANION, companionAt);
+                             Folder::makeFolderOnce(joinPath(f.launchers, "jre"));
+                             Folder::makeFolderOnce(joinPath(f.launchers, "jre/lib"));
+                             if (symlink("../../real/libjvm.so",
+                                         joinPath(f.launchers, vmFile).c_str()) != 0)
+                                 return "no symbolic link could be made";
+                             f.configure(vmFile, standinOptions, "Hello");
+                             return "";
+                         }});
+    }
+    const std::string besideVm = "jre/lib/" + companion;
+    table.insert(table.end(), {
+        // Run paths of any length, as Nix, Guix and Spack write them; the
+        // second is longer than the check reads, which then predicts
+        // nothing from it.
+        placedRow("run_path_of_1290_bytes", 0, companion + ": /",
+                  {{STANDIN_VM_LONG_RUN_PATH, vmFile}, {VM_COMPANION, besideVm}}),
+        placedRow("run_path_beyond_the_check", 0,
+                  "(dynamic section): names a library or a run path longer than this check reads",
+                  {{STANDIN_VM_LONGER_RUN_PATH, vmFile}, {VM_COMPANION, besideVm}}),
+        // dlsym on the VM library's handle searches what it needs as well.
+        placedRow("invocation_functions_in_a_needed_library", 0,
+                  "exports JNI_CreateJavaVM: yes, through ",
+                  {{VM_SHIM_STANDIN_VM, vmFile}, {STANDIN_VM, "jre/lib/standin_vm.so"}}),
+        placedRow("invocation_functions_nowhere", 2,
+                  "exports JNI_CreateJavaVM: no, nor does any library it needs",
+                  {{VM_SHIM_VM_COMPANION, vmFile}, {VM_COMPANION, besideVm}}),
+    });
 #endif
     return table;
 }
@@ -598,6 +677,26 @@ TEST(LaunchCheck, OtherWidthCompanionFirst)
     row.searchFolder = "search";
     runRow(row);
 }
+
+#ifdef _WIN32
+// A known DLL of the other width beside the launcher: Windows documents
+// that it takes the system's copy of a known DLL; the registry of Wine lists
+// none, and the check then searches the folders as Wine's loader does.
+TEST(LaunchCheck, OtherWidthKnownDllBeside)
+{
+    std::string library = OTHER_WIDTH_LIBRARY;
+    std::string vm = STANDIN_VM_PSAPI;
+    runRow({"other_width_known_dll_beside", -1, {"PSAPI.DLL: ", "known DLLs: "},
+            [library, vm](const Folder& f) {
+                if (library.empty())
+                    return std::string("no library of the other width: set WINDOWS_TEST_VM");
+                f.place(vm, vmFile);
+                f.place(library, "psapi.dll");
+                f.configure(native(vmFile), standinOptions, "Hello");
+                return std::string();
+            }});
+}
+#endif
 
 // The real VM: the check says 0, and the launcher then really runs main.
 TEST(LaunchCheck, RealVmHealthyFolder)

@@ -1,0 +1,248 @@
+# Whether the values that give the Windows files the product's identity can
+# be used: the texts of the version block, its version number and the
+# manifest file. Each value is judged before the resource compiler sees
+# anything, so that a bad one stops the build with one line naming it.
+#
+#   check_product_version(TEXT NUMBERS FAULT)
+#   check_identity_text(NAME TEXT UNITS FAULT)
+#   check_manifest_file(PATH FAULT)
+# leave FAULT empty for a usable value, and otherwise give the one line that
+# names the variable and says what is wrong. check_product_version also hands
+# back the four numbers, check_identity_text the text's UTF-16 code units (a
+# list of four hex digits each), which is how the version block holds it.
+#
+# Run as a script (cmake -P), it judges the values the environment holds
+# under the make variables' names, and stops at the first bad one. Given
+# -DIDENTITY_CACHE=FILE, it then writes them into FILE, an initial cache for
+# cmake -C, exactly: CMake's -D would strip a value's trailing blanks.
+
+include(${CMAKE_CURRENT_LIST_DIR}/check_input_file.cmake)
+
+# Longer texts help nobody in a Properties dialog, and the version block as
+# a whole must stay below 64 KiB.
+set(identity_text_capacity 1023)
+# A relative manifest path is taken from the project's folder.
+get_filename_component(identity_project_folder "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
+# One to four numbers from 0 to 65535, separated by dots. NUMBERS receives
+# all four, the missing ones 0.
+function(check_product_version text numbers fault)
+    set(${fault} "" PARENT_SCOPE)
+    set(${numbers} "" PARENT_SCOPE)
+    set(refusal "PRODUCT_VERSION is not one to four numbers from 0 to 65535 separated by dots")
+    if(NOT text MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$")
+        set(${fault} "${refusal}" PARENT_SCOPE)
+        return()
+    endif()
+    string(REPLACE "." ";" parts "${text}")
+    set(result)
+    foreach(part IN LISTS parts)
+        # Leading zeros would read as octal to the resource compiler.
+        string(REGEX REPLACE "^0+([0-9])" "\\1" part "${part}")
+        string(LENGTH "${part}" digits)
+        if(digits GREATER 5 OR part GREATER 65535)
+            set(${fault} "${refusal}" PARENT_SCOPE)
+            return()
+        endif()
+        list(APPEND result ${part})
+    endforeach()
+    list(LENGTH result count)
+    while(count LESS 4)
+        list(APPEND result 0)
+        math(EXPR count "${count} + 1")
+    endwhile()
+    set(${numbers} "${result}" PARENT_SCOPE)
+endfunction()
+
+# The value of byte AT of a hex text.
+macro(identity_byte hex at out)
+    math(EXPR identity_position "(${at}) * 2")
+    string(SUBSTRING "${hex}" ${identity_position} 2 identity_pair)
+    math(EXPR ${out} "0x${identity_pair}")
+endmacro()
+
+# Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF; and
+# no control characters, which no dialog shows.
+function(check_identity_text name text units fault)
+    set(${fault} "" PARENT_SCOPE)
+    set(${units} "" PARENT_SCOPE)
+    string(LENGTH "${text}" size)
+    if(size GREATER identity_text_capacity)
+        set(${fault} "${name} is not usable text: ${size} bytes, at most ${identity_text_capacity}" PARENT_SCOPE)
+        return()
+    endif()
+    string(HEX "${text}" hex)
+    set(result)
+    set(at 0)
+    while(at LESS size)
+        math(EXPR number "${at} + 1")
+        set(not_utf8 "${name} is not usable text: byte ${number} is not UTF-8")
+        identity_byte("${hex}" ${at} lead)
+        if(lead LESS 0x80)
+            set(length 1)
+            set(code ${lead})
+            set(least 0)
+        elseif(lead GREATER_EQUAL 0xC2 AND lead LESS 0xE0)
+            set(length 2)
+            math(EXPR code "${lead} & 0x1F")
+            set(least 0x80)
+        elseif(lead GREATER_EQUAL 0xE0 AND lead LESS 0xF0)
+            set(length 3)
+            math(EXPR code "${lead} & 0x0F")
+            set(least 0x800)
+        elseif(lead GREATER_EQUAL 0xF0 AND lead LESS 0xF5)
+            set(length 4)
+            math(EXPR code "${lead} & 0x07")
+            set(least 0x10000)
+        else()
+            set(${fault} "${not_utf8}" PARENT_SCOPE)
+            return()
+        endif()
+        math(EXPR end "${at} + ${length}")
+        if(end GREATER size)
+            set(${fault} "${not_utf8}" PARENT_SCOPE)
+            return()
+        endif()
+        math(EXPR next "${at} + 1")
+        while(next LESS end)
+            identity_byte("${hex}" ${next} trail)
+            if(trail LESS 0x80 OR trail GREATER_EQUAL 0xC0)
+                set(${fault} "${not_utf8}" PARENT_SCOPE)
+                return()
+            endif()
+            math(EXPR code "(${code} << 6) | (${trail} & 0x3F)")
+            math(EXPR next "${next} + 1")
+        endwhile()
+        if(code LESS least OR code GREATER 0x10FFFF OR (code GREATER_EQUAL 0xD800 AND code LESS 0xE000))
+            set(${fault} "${not_utf8}" PARENT_SCOPE)
+            return()
+        endif()
+        if(code LESS 0x20 OR (code GREATER_EQUAL 0x7F AND code LESS 0xA0))
+            set(${fault} "${name} is not usable text: byte ${number} is a control character" PARENT_SCOPE)
+            return()
+        endif()
+        if(code LESS 0x10000)
+            math(EXPR unit "${code}" OUTPUT_FORMAT HEXADECIMAL)
+            list(APPEND result ${unit})
+        else()
+            math(EXPR high "0xD800 + ((${code} - 0x10000) >> 10)" OUTPUT_FORMAT HEXADECIMAL)
+            math(EXPR low "0xDC00 + ((${code} - 0x10000) & 0x3FF)" OUTPUT_FORMAT HEXADECIMAL)
+            list(APPEND result ${high} ${low})
+        endif()
+        set(at ${end})
+    endwhile()
+    # Four hex digits each, as the resource compiler's \x escape takes them.
+    set(padded)
+    foreach(unit IN LISTS result)
+        string(SUBSTRING "${unit}" 2 -1 digits)
+        string(PREPEND digits "000")
+        string(LENGTH "${digits}" width)
+        math(EXPR from "${width} - 4")
+        string(SUBSTRING "${digits}" ${from} 4 digits)
+        list(APPEND padded ${digits})
+    endforeach()
+    set(${units} "${padded}" PARENT_SCOPE)
+endfunction()
+
+# A manifest Windows can take: well-formed XML whose root element is an
+# assembly of the side-by-side namespace. Windows refuses to start a program
+# whose manifest it cannot parse, so this is worth stopping the build for.
+function(check_manifest_file path fault)
+    set(${fault} "" PARENT_SCOPE)
+    set(prefix "MANIFEST file ${path} is not a usable manifest")
+    check_input_file("${path}" input_fault)
+    if(input_fault)
+        set(${fault} "${prefix}: ${input_fault}" PARENT_SCOPE)
+        return()
+    endif()
+    find_program(XMLLINT_PROGRAM xmllint)
+    if(NOT XMLLINT_PROGRAM)
+        set(${fault} "${prefix}: xmllint, which reads it, is not installed (Debian's libxml2-utils)" PARENT_SCOPE)
+        return()
+    endif()
+    execute_process(COMMAND "${XMLLINT_PROGRAM}" --nonet --noout "${path}"
+        RESULT_VARIABLE status ERROR_VARIABLE complaint OUTPUT_QUIET)
+    if(NOT status EQUAL 0)
+        # xmllint's first complaint, without the file name it starts with.
+        string(REGEX MATCH "^[^\n]*" complaint "${complaint}")
+        string(REGEX REPLACE "^.*:([0-9]+): [a-z ]*error : " "line \\1: " complaint "${complaint}")
+        set(${fault} "${prefix}: not XML (${complaint})" PARENT_SCOPE)
+        return()
+    endif()
+    execute_process(COMMAND "${XMLLINT_PROGRAM}" --nonet
+            --xpath "concat(namespace-uri(/*), ' ', local-name(/*))" "${path}"
+        OUTPUT_VARIABLE root OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(NOT root STREQUAL "urn:schemas-microsoft-com:asm.v1 assembly")
+        set(${fault} "${prefix}: its root element is no assembly of urn:schemas-microsoft-com:asm.v1" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The manifest's path as the build takes it: relative to the project's folder.
+function(identity_manifest_path path out)
+    get_filename_component(absolute "${path}" ABSOLUTE BASE_DIR "${identity_project_folder}")
+    set(${out} "${absolute}" PARENT_SCOPE)
+endfunction()
+
+# The first fault among the values given, each under its make variable's name.
+function(check_product_identity product_name product_version company_name
+         file_description copyright manifest fault)
+    set(${fault} "" PARENT_SCOPE)
+    if(NOT product_version STREQUAL "")
+        check_product_version("${product_version}" numbers version_fault)
+        if(version_fault)
+            set(${fault} "${version_fault}" PARENT_SCOPE)
+            return()
+        endif()
+    endif()
+    foreach(entry IN ITEMS "PRODUCT_NAME|product_name" "COMPANY_NAME|company_name"
+                           "FILE_DESCRIPTION|file_description" "COPYRIGHT|copyright")
+        string(REPLACE "|" ";" entry "${entry}")
+        list(GET entry 0 name)
+        list(GET entry 1 argument)
+        check_identity_text(${name} "${${argument}}" units text_fault)
+        if(text_fault)
+            set(${fault} "${text_fault}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    if(NOT manifest STREQUAL "")
+        identity_manifest_path("${manifest}" manifest_path)
+        check_manifest_file("${manifest_path}" manifest_fault)
+        set(${fault} "${manifest_fault}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# A bracket argument holding TEXT as it stands: its closing bracket may
+# appear neither inside TEXT nor begin at TEXT's end.
+function(identity_bracket text out)
+    set(equals "")
+    while("${text}]" MATCHES "]${equals}]")
+        string(APPEND equals "=")
+    endwhile()
+    set(${out} "[${equals}[${text}]${equals}]" PARENT_SCOPE)
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    check_product_identity("$ENV{PRODUCT_NAME}" "$ENV{PRODUCT_VERSION}" "$ENV{COMPANY_NAME}"
+        "$ENV{FILE_DESCRIPTION}" "$ENV{COPYRIGHT}" "$ENV{MANIFEST}" fault)
+    if(fault)
+        # The leading blank keeps CMake from wrapping the line.
+        message(FATAL_ERROR " ${fault}")
+    endif()
+    if(IDENTITY_CACHE)
+        set(cache "# The Windows files' identity as make was given it, written by check_identity.cmake.\n")
+        foreach(name IN ITEMS PRODUCT_NAME PRODUCT_VERSION COMPANY_NAME FILE_DESCRIPTION COPYRIGHT MANIFEST)
+            set(value "$ENV{${name}}")
+            set(type STRING)
+            if(name STREQUAL MANIFEST)
+                set(type FILEPATH)
+                if(NOT value STREQUAL "")
+                    identity_manifest_path("${value}" value)
+                endif()
+            endif()
+            identity_bracket("${value}" value)
+            string(APPEND cache "set(LAUNCHER_${name} ${value} CACHE ${type} \"\" FORCE)\n")
+        endforeach()
+        file(WRITE "${IDENTITY_CACHE}" "${cache}")
+    endif()
+endif()

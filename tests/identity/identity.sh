@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# The Windows files built with the product's identity, in build trees of this
+# project beside the test's, configured as the test's own build is (same
+# generator, toolchain, build type) plus the identity's values. Each tree is
+# a row of the table below.
+#
+#   identity.sh build  ROW TREE SOURCE GENERATOR TOOLCHAIN BUILD_TYPE JDK_HOME
+#       builds both launchers and the bridge DLL without any value, keeps
+#       them, and builds them again with the row's values
+#   identity.sh probe  ROW BUILD PROBE LAUNCHCHECK AGAIN WINE...
+#       reads each file of the build tree BUILD back with the Win32 probe
+#       under Wine (WINE... is the command that runs a program there): the
+#       version block must hold the row's values exactly, the manifest the
+#       row's file byte for byte; and the launch check must tell the size of
+#       each launcher's manifest and the code page it chooses, or nothing
+#       for a launcher without one. With AGAIN "again", the row's tree is then
+#       built once more with every value empty, and its files must be those
+#       it was first built as, byte for byte
+#   identity.sh refuse TREE SOURCE GENERATOR TOOLCHAIN BUILD_TYPE JDK_HOME
+#       gives each bad value in turn, to the configuration and to make's
+#       check: each must stop with the one line naming the variable, before
+#       anything is compiled
+set -eu
+mode=$1
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "FAIL: $*"; exit 1; }
+variables=(PRODUCT_NAME PRODUCT_VERSION COMPANY_NAME FILE_DESCRIPTION COPYRIGHT MANIFEST)
+
+clear_values() {
+    PRODUCT_NAME="" PRODUCT_VERSION="" COMPANY_NAME="" FILE_DESCRIPTION="" COPYRIGHT="" MANIFEST=""
+    numbers="" code_page=""
+}
+
+# The rows: each sets some of the variables (MANIFEST the project's
+# recommended manifest as it ships, or with the UTF-8 code page chosen as
+# its comment says) and states the numbers Windows must show.
+row_values() {
+    clear_values
+    case $1 in
+        full)
+            PRODUCT_NAME='Lexicon Büro & Co'
+            PRODUCT_VERSION='2.05'
+            COMPANY_NAME="Søren's Ølfabrik & Söhne"
+            FILE_DESCRIPTION='Lexicon: "Wörter" \ 100% %PATH% $HOME \x41 \n'
+            COPYRIGHT='© 2026 日本語 𝄞 {x}; <a> #1'
+            MANIFEST=$tree/utf8.manifest
+            code_page=utf8
+            numbers=2.5.0.0 ;;
+        named)
+            PRODUCT_NAME='Lexicon'
+            PRODUCT_VERSION='65535.0.65535.1'
+            numbers=65535.0.65535.1 ;;
+        manifest-only)
+            # Its UTF-8 code page stands inside a comment.
+            MANIFEST=$source/launcher/resources/recommended.manifest
+            code_page=system ;;
+        default) ;;
+        *) fail "no row $1" ;;
+    esac
+}
+
+# The values as make dist hands them on: make's check writes them into an
+# initial cache, which the configuration reads. For the route of a plain
+# CMake user, "cmake" gives each as a -D option instead.
+configure() {
+    local assignments=() options=()
+    : >"$tree/configure.log"
+    for v in "${variables[@]}"; do
+        assignments+=("$v=${!v}")
+        options+=("-DLAUNCHER_$v=${!v}")
+    done
+    if [ "${1:-make}" = make ]; then
+        make -s -C "$source" --no-print-directory check-identity \
+            "IDENTITY_CACHE=$tree/identity.cmake" "${assignments[@]}" >>"$tree/configure.log" 2>&1 ||
+            return 1
+        options=(-C "$tree/identity.cmake")
+    fi
+    cmake -S "$source" -B "$tree/build" -G "$generator" --toolchain "$toolchain" \
+        -DCMAKE_BUILD_TYPE="$build_type" -DJDK_HOME="$jdk" "${options[@]}" >>"$tree/configure.log" 2>&1
+}
+
+files=(launcher/guilauncher.exe launcher/conlauncher.exe bridge/pageloom2_win32.dll)
+
+# The linker stamps each file with the time unless told one: a fixed stamp
+# lets two builds of the tree be compared byte for byte.
+build_row() {
+    export SOURCE_DATE_EPOCH=1767225600
+    configure || { cat "$tree/configure.log"; fail "$row: configuring failed"; }
+    cmake --build "$tree/build" --target guilauncher conlauncher pageloom2_win32 -j 2 \
+        >"$tree/build.log" 2>&1 || { cat "$tree/build.log"; fail "$row: building failed"; }
+}
+
+if [ "$mode" = build ]; then
+    row=$1 tree=$2 source=$3 generator=$4 toolchain=$5 build_type=$6 jdk=$7
+    rm -rf "$tree"
+    mkdir -p "$tree"
+    sed '/To choose the UTF-8 code page/d; /The end of the UTF-8 code page/d' \
+        "$source/launcher/resources/recommended.manifest" >"$tree/utf8.manifest"
+    grep -q '<activeCodePage [^>]*>UTF-8</activeCodePage>' "$tree/utf8.manifest" ||
+        fail "the recommended manifest has no UTF-8 code page to choose"
+    # The tree is first built without any value, as the default build.
+    clear_values
+    build_row
+    mkdir "$tree/default"
+    for file in "${files[@]}"; do
+        cp "$tree/build/$file" "$tree/default/"
+    done
+    row_values "$row"
+    build_row
+    echo "ok: $row built"
+    exit 0
+fi
+
+# The launch check's lines on the launcher's manifest.
+check_launcher() {
+    local file=$1
+    shift
+    local expected=""
+    if [ -n "$MANIFEST" ]; then
+        expected="  manifest: $(wc -c <"$MANIFEST") bytes
+  code page: "
+        case $code_page in
+            utf8) expected+="UTF-8, as its manifest chooses: on Windows 10 version 1903 and later every ANSI call of the launcher is UTF-8, its own path whole whatever letters it holds" ;;
+            system) expected+="the system's ANSI code page (the manifest chooses none)" ;;
+        esac
+    fi
+    local report
+    # Its lines end in CR LF, as the C runtime's text mode writes them.
+    report=$("$@" "$launchcheck" "Z:${file//\//\\}" | tr -d '\r' || true)
+    local found
+    found=$(grep -E '^  (manifest|code page): ' <<<"$report" || true)
+    [ "$found" = "$expected" ] || { echo "$report"; fail "$row: the check tells another manifest of $file"; }
+}
+
+if [ "$mode" = probe ]; then
+    row=$1 build=$2 probe=$3 launchcheck=$4 again=$5
+    shift 5
+    tree=$(dirname "$build")
+    copy=$(mktemp)
+    trap 'rm -f "$copy"' EXIT
+    # The tree keeps how it was configured.
+    cache="$build/CMakeCache.txt"
+    source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
+    generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$cache")
+    toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$cache")
+    build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$cache")
+    jdk=$(sed -n 's/^JDK_HOME:[A-Z]*=//p' "$cache")
+    row_values "$row"
+    for file in "${files[@]}"; do
+        name=${file##*/}
+        expected=""
+        if [ -n "$PRODUCT_NAME$PRODUCT_VERSION$COMPANY_NAME$FILE_DESCRIPTION$COPYRIGHT" ]; then
+            version=${PRODUCT_VERSION:-0.0.0.0}
+            type=1
+            [ "${name##*.}" = dll ] && type=2
+            expected="file version: ${numbers:-0.0.0.0}
+product version: ${numbers:-0.0.0.0}
+file type: $type
+translation: 0409 04b0
+CompanyName: [$COMPANY_NAME]
+FileDescription: [${FILE_DESCRIPTION:-$PRODUCT_NAME}]
+FileVersion: [$version]
+InternalName: [${name%.*}]
+LegalCopyright: [$COPYRIGHT]
+OriginalFilename: [$name]
+ProductName: [$PRODUCT_NAME]
+ProductVersion: [$version]
+"
+        else
+            expected="version block: none
+"
+        fi
+        manifest=""
+        if [ -n "$MANIFEST" ] && [ "$name" != pageloom2_win32.dll ]; then
+            manifest=$MANIFEST
+            expected+="manifest: $(wc -c <"$manifest") bytes"
+        else
+            expected+="manifest: none"
+        fi
+        : >"$copy"
+        found=$("$@" "$probe" "$build/$file" "$copy")
+        [ "$found" = "$expected" ] || {
+            diff <(echo "$expected") <(echo "$found") || true
+            fail "$row: $name shows other than it was given"
+        }
+        if [ -n "$manifest" ]; then
+            cmp "$manifest" "$copy" || fail "$row: $name holds another manifest"
+        fi
+        [ "$name" = pageloom2_win32.dll ] || check_launcher "$build/$file" "$@"
+        echo "ok: $row: $name"
+    done
+    [ "$again" = again ] || exit 0
+    # Without the values the same tree builds the default files again.
+    clear_values
+    build_row
+    for file in "${files[@]}"; do
+        cmp "$tree/default/${file##*/}" "$tree/build/$file" ||
+            fail "$row: ${file##*/} built without the values is not the default build's"
+    done
+    echo "ok: $row: built again without the values, the files are as before them"
+    exit 0
+fi
+
+# refuse: each row gives one variable a bad value and states the line that
+# must stop the build, on either route. The fault is the value itself (for
+# MANIFEST, what the file is or holds).
+tree=$1 source=$2 generator=$3 toolchain=$4 build_type=$5 jdk=$6
+rm -rf "$tree"
+mkdir -p "$tree"
+version_line="PRODUCT_VERSION is not one to four numbers from 0 to 65535 separated by dots"
+manifest="$tree/bad folder/app.manifest"
+manifest_line="MANIFEST file $manifest is not a usable manifest"
+long=$(printf 'x%.0s' $(seq 1024))
+rows=(
+    "PRODUCT_VERSION|1.2.3.4.5|$version_line"
+    "PRODUCT_VERSION|1..2|$version_line"
+    "PRODUCT_VERSION|1.65536|$version_line"
+    "PRODUCT_VERSION|1. 2|$version_line"
+    "PRODUCT_VERSION|v1.2|$version_line"
+    "PRODUCT_VERSION|1.-2|$version_line"
+    "PRODUCT_VERSION|0000065536|$version_line"
+    "PRODUCT_NAME|$(printf 'Caf\351')|PRODUCT_NAME is not usable text: byte 4 is not UTF-8"
+    "COMPANY_NAME|$(printf 'A\tB')|COMPANY_NAME is not usable text: byte 2 is a control character"
+    "FILE_DESCRIPTION|$(printf 'a\300\257')|FILE_DESCRIPTION is not usable text: byte 2 is not UTF-8"
+    "COPYRIGHT|$(printf '\355\240\200')|COPYRIGHT is not usable text: byte 1 is not UTF-8"
+    "COPYRIGHT|$long|COPYRIGHT is not usable text: 1024 bytes, at most 1023"
+    "MANIFEST|missing|$manifest_line: no such file"
+    "MANIFEST|folder|$manifest_line: it is a folder"
+    "MANIFEST|empty|$manifest_line: the file is empty"
+    "MANIFEST|text|$manifest_line: not XML (line 1: Start tag expected, '<' not found)"
+    "MANIFEST|cut|$manifest_line: not XML (line 9: Premature end of data in tag assembly line 8)"
+    "MANIFEST|html|$manifest_line: its root element is no assembly of urn:schemas-microsoft-com:asm.v1"
+)
+spoil() {
+    rm -rf "$tree/bad folder"
+    mkdir -p "$tree/bad folder"
+    case $1 in
+        folder) mkdir "$manifest" ;;
+        empty) : >"$manifest" ;;
+        text) echo "not a manifest" >"$manifest" ;;
+        cut) head -n 8 "$source/launcher/resources/recommended.manifest" >"$manifest" ;;
+        html) echo '<html xmlns="http://www.w3.org/1999/xhtml"/>' >"$manifest" ;;
+    esac
+}
+for row in "${rows[@]}"; do
+    IFS='|' read -r variable value expected <<<"$row"
+    clear_values
+    label="$variable=$value"
+    [ ${#value} -gt 40 ] && label="$variable of ${#value} bytes"
+    if [ "$variable" = MANIFEST ]; then
+        spoil "$value"
+        label="MANIFEST: $value"
+        value=$manifest
+    fi
+    printf -v "$variable" '%s' "$value"
+    for route in cmake make; do
+        rm -rf "$tree/build"
+        configure $route && fail "$label ($route): the configuration went on"
+        log="$tree/configure.log"
+        # CMake indents the message; it stands on a line of its own, once.
+        found=$(sed -n 's/^ *//p' "$log" | grep -c -x -F -- "$expected" || true)
+        [ "$found" -eq 1 ] || { cat "$log"; fail "$label ($route): no single line \"$expected\""; }
+        if [ -d "$tree/build" ] && [ -n "$(find "$tree/build" -name '*.res' -o -name '*.obj')" ]; then
+            fail "$label ($route): objects were built"
+        fi
+    done
+    echo "ok: $label: $expected"
+done

@@ -1,0 +1,174 @@
+// The launch check's reading of a launcher's manifest: the resource
+// directory's three levels, read from bytes laid out as a linker lays them
+// out and then spoilt, and the scan of the manifest's text for the code
+// page it chooses.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "byte_source.h"
+#include "manifest_code_page.h"
+#include "pe_image.h"
+#include "pe_resources.h"
+
+namespace {
+
+// The resource section lies at rva 0x3000, from file offset 0x200.
+constexpr std::uint32_t sectionRva = 0x3000;
+constexpr std::uint32_t sectionOffset = 0x200;
+
+void put16(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value)
+{
+    bytes[at] = static_cast<unsigned char>(value);
+    bytes[at + 1] = static_cast<unsigned char>(value >> 8);
+}
+
+void put32(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value)
+{
+    put16(bytes, at, value & 0xffff);
+    put16(bytes, at + 2, value >> 16);
+}
+
+// A directory at `at` (section-relative) of one numbered entry.
+void directory(std::vector<unsigned char>& bytes, std::uint32_t at, std::uint32_t id,
+               std::uint32_t target)
+{
+    put16(bytes, sectionOffset + at + 14, 1);
+    put32(bytes, sectionOffset + at + 16, id);
+    put32(bytes, sectionOffset + at + 20, target);
+}
+
+// Type 24, name 1, language 1033, then the data entry and 16 bytes of data,
+// as the resource compiler leaves them.
+struct Layout {
+    std::vector<unsigned char> bytes = std::vector<unsigned char>(sectionOffset + 0x100);
+    std::uint32_t typeTarget = 0x80000000u | 0x18;
+    std::uint32_t nameTarget = 0x80000000u | 0x30;
+    std::uint32_t languageTarget = 0x48;
+    std::uint32_t dataRva = sectionRva + 0x58;
+    std::uint32_t dataSize = 16;
+};
+
+std::vector<unsigned char> lay(const Layout& layout)
+{
+    std::vector<unsigned char> bytes = layout.bytes;
+    directory(bytes, 0, peResourceManifest, layout.typeTarget);
+    directory(bytes, 0x18, peManifestOfProgram, layout.nameTarget);
+    directory(bytes, 0x30, 1033, layout.languageTarget);
+    put32(bytes, sectionOffset + 0x48, layout.dataRva);
+    put32(bytes, sectionOffset + 0x4c, layout.dataSize);
+    return bytes;
+}
+
+PeHeaders sectionHeaders(std::uint32_t directorySize)
+{
+    PeHeaders headers = {};
+    headers.headersSize = 0x200;
+    headers.resources = {sectionRva, directorySize};
+    headers.sectionCount = 1;
+    headers.sections[0] = {sectionRva, 0x100, sectionOffset, 0x100};
+    return headers;
+}
+
+struct ResourceCase {
+    const char* what;
+    Layout layout;
+    std::uint32_t directorySize;
+    std::uint16_t type;
+    PeResourceFind expected;
+    std::uint64_t offset;  // when found
+};
+
+TEST(ImageResources, ManifestIsFoundThroughTheThreeLevelsAndNothingOutsideTheFile)
+{
+    Layout good;
+    Layout selfType = good;
+    selfType.typeTarget = 0x80000000u;  // the type level leads back to itself
+    Layout backName = good;
+    backName.nameTarget = 0x80000000u | 0x18;  // the name level leads to itself
+    Layout nameIsData = good;
+    nameIsData.nameTarget = 0x30;  // a data entry where a directory belongs
+    Layout languageIsDirectory = good;
+    languageIsDirectory.languageTarget = 0x80000000u | 0x48;
+    Layout dataOutside = good;
+    dataOutside.dataRva = sectionRva + 0xf8;  // 16 bytes from 0xf8 run past the section
+    Layout dataBeforeSection = good;
+    dataBeforeSection.dataRva = 0x10;
+    dataBeforeSection.dataSize = 0x1000;  // in no section and past the headers
+    Layout directoryOutside = good;
+    directoryOutside.typeTarget = 0x80000000u | 0xfff0;
+    const ResourceCase cases[] = {
+        {"as linked", good, 0x100, peResourceManifest, PeResourceFind::found, sectionOffset + 0x58},
+        {"another type", good, 0x100, 16, PeResourceFind::missing, 0},
+        {"no resource directory", good, 0, peResourceManifest, PeResourceFind::missing, 0},
+        {"a level pointing to itself", selfType, 0x100, peResourceManifest,
+         PeResourceFind::unreadable, 0},
+        {"a level pointing back", backName, 0x100, peResourceManifest, PeResourceFind::unreadable, 0},
+        {"data where a directory belongs", nameIsData, 0x100, peResourceManifest,
+         PeResourceFind::unreadable, 0},
+        {"a directory where data belongs", languageIsDirectory, 0x100, peResourceManifest,
+         PeResourceFind::unreadable, 0},
+        {"data past the section", dataOutside, 0x100, peResourceManifest,
+         PeResourceFind::unreadable, 0},
+        {"data in no section", dataBeforeSection, 0x100, peResourceManifest,
+         PeResourceFind::unreadable, 0},
+        {"a directory past the section", directoryOutside, 0x100, peResourceManifest,
+         PeResourceFind::unreadable, 0},
+    };
+    for (const ResourceCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        const std::vector<unsigned char> bytes = lay(row.layout);
+        const ByteSource source = memorySource(bytes.data(), bytes.size());
+        PeHeaders headers = sectionHeaders(row.directorySize);
+        if (row.directorySize == 0)
+            headers.resources = {};
+        PeResourceData data;
+        EXPECT_EQ(findPeResource(source, headers, row.type, peManifestOfProgram, data), row.expected);
+        if (row.expected == PeResourceFind::found) {
+            EXPECT_EQ(data.offset, row.offset);
+            EXPECT_EQ(data.size, row.layout.dataSize);
+        }
+    }
+}
+
+struct CodePageCase {
+    const char* what;
+    std::string manifest;
+    ManifestCodePage expected;
+};
+
+const std::string settings = "<application xmlns=\"urn:schemas-microsoft-com:asm.v3\"><windowsSettings>";
+const std::string ns = " xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\"";
+
+const CodePageCase codePageCases[] = {
+    {"none", "<assembly><trustInfo/></assembly>", ManifestCodePage::system},
+    {"UTF-8", settings + "<activeCodePage" + ns + ">UTF-8</activeCodePage>", ManifestCodePage::utf8},
+    {"any case, blanks around", settings + "<activeCodePage" + ns + ">\n  utf-8 \t</activeCodePage>",
+     ManifestCodePage::utf8},
+    {"a namespace prefix", "<ws:activeCodePage xmlns:ws=\"x\">UTF-8</ws:activeCodePage>",
+     ManifestCodePage::utf8},
+    {"inside a comment", "<!-- <activeCodePage>UTF-8</activeCodePage> -->", ManifestCodePage::system},
+    {"after a comment", "<!-- a -- b --><activeCodePage>UTF-8</activeCodePage>",
+     ManifestCodePage::utf8},
+    {"inside character data", "<![CDATA[<activeCodePage>UTF-8</activeCodePage>]]>",
+     ManifestCodePage::system},
+    {"a comment never closed", "<!-- <activeCodePage>UTF-8</activeCodePage>", ManifestCodePage::system},
+    {"Legacy", "<activeCodePage>Legacy</activeCodePage>", ManifestCodePage::other},
+    {"UTF-8 and more", "<activeCodePage>UTF-8x</activeCodePage>", ManifestCodePage::other},
+    {"empty element", "<activeCodePage/>", ManifestCodePage::other},
+    {"a longer name", "<activeCodePages>UTF-8</activeCodePages>", ManifestCodePage::system},
+    {"cut inside the tag", "<activeCodePage", ManifestCodePage::other},
+    {"cut after the value", "<activeCodePage>UTF-8", ManifestCodePage::utf8},
+};
+
+TEST(ImageResources, ManifestCodePageIsTheActiveCodePageOutsideComments)
+{
+    for (const CodePageCase& row : codePageCases) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(manifestCodePage(row.manifest.data(), row.manifest.size()), row.expected);
+    }
+}
+
+}  // namespace
