@@ -8,6 +8,7 @@
 #include "check_limits.h"
 #include "config_check.h"
 #include "launch_settings.h"
+#include "launcher_facts.h"
 #ifdef _WIN32
 #include "windows_loader_state.h"
 #else
@@ -23,6 +24,7 @@ struct CheckState {
                                                 // own bytes (UTF-8 by its manifest)
     ConfigFacts config;                         // checkConfiguration
     LauncherImage launcher;                     // checkLauncherFile
+    LauncherBuild build;                        // readLauncherBuild
     LoaderState loader;                         // checkVmLibrary
     CheckLimits limits;                         // met by any step; reported last
 };

@@ -1,17 +1,25 @@
 // launchcheck: says what a launcher would do when started from its folder,
-// and where it would stop, without starting a VM or changing a file. Every
-// rule of the launch comes from the launcher's own code (launcher_core);
-// this file only puts the parts in the launcher's order. The exit status is
-// the status predicted for the launcher.
+// and where it would stop, without changing a file. Every rule of the
+// launch comes from the launcher's own code (launcher_core); this file only
+// puts the parts in the launcher's order. The dry run then starts the VM in
+// a child process, as the launcher would, and stops before main. The exit
+// status is the status predicted for the launcher.
 #include <cstdio>
 #include <cstring>
 
+#include "arguments.h"
 #include "check_state.h"
+#include "command_line.h"
+#include "command_tail.h"
 #include "config_check.h"
+#include "dry_run/dry_run.h"
+#include "dry_run/dry_run_child.h"
 #include "file_locations.h"
 #include "image_check.h"
 #include "launch_settings.h"
+#include "launcher_facts.h"
 #include "messages.h"
+#include "option_report.h"
 #include "platform/check_files.h"
 #include "platform/platform.h"
 #include "report.h"
@@ -20,24 +28,79 @@
 
 namespace {
 
-void reportUnknowns(const CheckLimits& limits)
+char g_tail[LaunchSettings::optionsCapacity];
+
+void reportUnknowns(bool dryRunDone, const CheckLimits& limits)
 {
-    reportHeading("Not known before the VM runs");
-    reportNote("whether the VM accepts every option (it ends the launch with status 3 if not);");
-    reportNote("whether the main class and its static main(String[]) exist (status 4 if not);");
+    reportHeading(dryRunDone ? "Not known before the application runs"
+                             : "Not known before the VM runs");
+    if (!dryRunDone) {
+        reportNote("whether the VM accepts every option (it ends the launch with status 3 if not);");
+        reportNote("whether the main class and its static main(String[]) exist (status 4 if not);");
+    } else {
+        reportNote("what the main class's static initialisers and main do (an exception in an");
+        reportNote("  initialiser still ends the launch with status 4);");
+    }
     reportLoaderLimits();
     reportCheckLimits(limits);
-    reportNote("the launcher's own command-line arguments: the check assumes none.");
 }
 
-// The launcher learns its own path through a buffer of 511 bytes. True when
-// path is longer and so cut.
-bool takeModulePath(const char* path, char (&module)[modulePathCapacity])
+// The launcher's own arguments join the option text as its build appends
+// them: the windowed build as one command-line tail.
+// Whether both builds append these arguments alike: none empty, none with
+// a blank or tab.
+bool argumentsAlike(const CheckCommand& command)
 {
-    std::size_t length = strnlen(path, sizeof module - 1);
-    std::memcpy(module, path, length);
-    module[length] = '\0';
-    return path[length] != '\0';
+    for (int i = 1; i < command.argumentCount; ++i) {
+        const char* argument = command.arguments[i];
+        if (argument[0] == '\0' || std::strpbrk(argument, " \t") != nullptr)
+            return false;
+    }
+    return true;
+}
+
+bool appendLauncherArguments(const CheckCommand& command, const LauncherBuild& build)
+{
+    reportHeading("Launcher arguments");
+    char given[48];
+    std::snprintf(given, sizeof given, "given after --: %d", command.argumentCount - 1);
+    reportNote(given);
+    if (command.argumentCount <= 1)
+        return true;
+    if (!build.windows && !argumentsAlike(command)) {
+        reportNote("(an argument is empty or holds a blank: the console launcher splits it at the");
+        reportNote(" blank, the windowed one keeps it whole in double quotes; a Linux program");
+        reportNote(" does not say which it is, so the check follows the console launcher)");
+    }
+    if (!build.windowed)
+        return appendArguments(command.argumentCount, command.arguments) == stepOk;
+    reportNote("(the windowed launcher takes them as one command line)");
+    bool built = buildCommandTail(command.argumentCount, command.arguments, g_tail, sizeof g_tail);
+    return appendCommandLine(built ? g_tail : nullptr) == stepOk;
+}
+
+int reportStaticStatus(int status, const ConfigFacts& config, bool argumentsFit,
+                       const char* configPath)
+{
+    switch (status) {
+    case launchNoArguments:
+        return reportStatusWhy(status,
+                               !argumentsFit ? "the arguments make the option text too long"
+                                             : config.problem[0] != '\0'
+                                                   ? config.problem
+                                                   : "the configuration cannot be read",
+                               msg::cannotLoadArguments, configPath);
+    case launchNoLibrary:
+        return reportStatusWhy(status, "the VM library does not load", msg::cannotLoadLibrary,
+                               config.jvmPath);
+    case launchNoJvm:
+        return reportStatusWhy(status, "more than 128 option words", msg::cannotCreateJvm, "");
+    case launchNoMainClass:
+        return reportStatusWhy(status, "java_mainclass is no Java class name",
+                               msg::callMainFailed, "");
+    default:
+        return reportStatus(launchOk, "", "");
+    }
 }
 
 }  // namespace
@@ -45,14 +108,24 @@ bool takeModulePath(const char* path, char (&module)[modulePathCapacity])
 int main(int argc, char** argv)
 {
     static CheckState state;
-    if (argc != 2 || argv[1][0] == '\0') {
-        std::printf("usage: launchcheck PATH-OF-LAUNCHER\n");
+    CheckCommand command;
+    parseCheckCommand(argc, argv, command);
+    if (command.mode == CheckMode::help) {
+        printUsage();
+        return 0;
+    }
+    if (command.mode == CheckMode::usage) {
+        printUsage();
         return reportNoPrediction("no launcher given");
     }
-    if (!launcherPath(argv[1], state.programPath, sizeof state.programPath)) {
+    if (command.mode == CheckMode::child)
+        return runDryRunChild(command.launcher, command.windowed, command.argumentCount,
+                              command.arguments);
+    if (!launcherPath(command.launcher, command.launcherIndex, state.programPath,
+                      sizeof state.programPath)) {
         reportHeading("Launcher");
-        reportValue("file", argv[1]);
-        reportFact("problem", unopenedReason(argv[1]));
+        reportValue("file", command.launcher);
+        reportFact("problem", unopenedReason(command.launcher));
         return reportNoPrediction("no launcher at this path");
     }
     if (!launcherNamesItself()) {
@@ -69,9 +142,11 @@ int main(int argc, char** argv)
         return reportNoPrediction("no launcher program at this path");
     }
     reportLauncherPathForm();
+    LauncherBuild& build = state.build;
+    readLauncherBuild(state.programPath, build);
 
     char modulePath[modulePathCapacity] = {};
-    if (takeModulePath(state.programPath, modulePath))
+    if (!takeModulePath(state.programPath, modulePath))
         reportNote("(the path is longer than the 511 bytes the launcher takes: it is cut)");
     deriveWorkingDirectory(modulePath, state.workingDirectory);
     reportValue("working directory", state.workingDirectory);
@@ -101,20 +176,58 @@ int main(int argc, char** argv)
         reportHeading("VM library");
         reportNote("unknown: java_jvmpath was not read");
     }
+    int ownBits = static_cast<int>(sizeof(void*) * 8);
+    bool argumentsFit = appendLauncherArguments(command, build);
+    if (!argumentsFit) {
+        reportNote("the arguments do not fit the 4095 bytes of option text: the launcher refuses");
+        if (status == launchOk)
+            status = launchNoArguments;
+    }
+    int words = config.optionWords;
+    if (status != launchNoArguments)
+        words = reportOptionReview(LaunchSettings::java_options);
     if (status == launchOk && !libraryLoads)
         status = launchNoLibrary;
-    if (status == launchOk && config.optionWords > maxVmOptions)
+    if (status == launchOk && words > maxVmOptions)
         status = launchNoJvm;
+    // Without a dry run the name alone tells: FindClass finds no class of it.
+    bool dryRunPossible = command.dryRun && (!build.known || build.bits == ownBits);
+    if (status == launchOk && !config.mainClassIsName && !dryRunPossible)
+        status = launchNoMainClass;
 
-    reportUnknowns(state.limits);
-    switch (status) {
-    case launchNoArguments:
-        return reportStatus(status, msg::cannotLoadArguments, state.ownConfigPath);
-    case launchNoLibrary:
-        return reportStatus(status, msg::cannotLoadLibrary, config.jvmPath);
-    case launchNoJvm:
-        return reportStatus(status, msg::cannotCreateJvm, "");
-    default:
-        return reportStatus(launchOk, "", "");
+    bool dryRunDone = false;
+    DryRunOutcome outcome = {};
+    if (status == launchOk && !command.dryRun) {
+        reportHeading("Dry run");
+        reportNote("off (--no-dry-run): the VM is not started");
+    } else if (status == launchOk && build.known && build.bits != ownBits) {
+        reportHeading("Dry run");
+        char other[160];
+        if (build.windows)
+            std::snprintf(other, sizeof other,
+                          "not run: this %d-bit check cannot start the VM of a %d-bit launcher; "
+                          "the %d-bit check can: dist/win%d/launchcheck.exe",
+                          ownBits, build.bits, build.bits, build.bits);
+        else
+            std::snprintf(other, sizeof other,
+                          "not run: this %d-bit check cannot start the VM of a %d-bit launcher, "
+                          "and no %d-bit Linux check is built",
+                          ownBits, build.bits, build.bits);
+        reportNote(other);
+    } else if (status == launchOk) {
+        runDryRun(state.programPath, build.windowed, command.argumentCount, command.arguments,
+                  outcome);
+        if (outcome.end == DryRunEnd::answered && outcome.status == launchNoMainClass &&
+            !config.mainClassIsName)
+            std::snprintf(outcome.why, sizeof outcome.why,
+                          "java_mainclass is no Java class name, and the VM finds no class of it");
+        dryRunDone = outcome.end == DryRunEnd::answered;
     }
+    reportUnknowns(dryRunDone, state.limits);
+    if (outcome.end == DryRunEnd::answered || outcome.end == DryRunEnd::unknown) {
+        if (outcome.message == msg::cannotLoadArguments)
+            std::snprintf(outcome.value, sizeof outcome.value, "%s", state.ownConfigPath);
+        return reportStatusWhy(outcome.status, outcome.why, outcome.message, outcome.value);
+    }
+    return reportStaticStatus(status, config, argumentsFit, state.ownConfigPath);
 }

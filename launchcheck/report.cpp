@@ -23,6 +23,11 @@ void putEscaped(const char* value, std::size_t length)
 
 }  // namespace
 
+void reportEscaped(const char* value, std::size_t length)
+{
+    putEscaped(value, length);
+}
+
 void reportHeading(const char* title)
 {
     std::printf("%s\n", title);
@@ -31,6 +36,13 @@ void reportHeading(const char* title)
 void reportValue(const char* label, const char* value)
 {
     reportBytes(label, value, std::strlen(value));
+}
+
+void reportBracketed(const char* label, const char* value)
+{
+    std::printf("  %s: [", label);
+    putEscaped(value, std::strlen(value));
+    std::printf("]\n");
 }
 
 void reportBytes(const char* label, const char* value, std::size_t length)
@@ -82,6 +94,19 @@ int reportStatus(int status, const char* message, const char* value)
         // The launcher's own line, formatted as the launcher formats it.
         std::printf("status %d, the launcher prints: ", status);
         std::printf(message, value);
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+int reportStatusWhy(int status, const char* why, const char* message, const char* value)
+{
+    std::printf("status %d: %s", status, why);
+    if (message != nullptr) {
+        std::printf(", the launcher prints: ");
+        std::printf(message, value);
+    } else {
+        std::putchar('\n');
     }
     std::fflush(stdout);
     return status;

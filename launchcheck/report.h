@@ -10,8 +10,12 @@
 constexpr int checkNoPrediction = 9;  // no launcher to check: usage, or no program
 
 void reportHeading(const char* title);
+// length bytes of value, escaped, with nothing around them.
+void reportEscaped(const char* value, std::size_t length);
 // "  label: value", the value escaped.
 void reportValue(const char* label, const char* value);
+// "  label: [value]", the value escaped, so that blanks at its ends show.
+void reportBracketed(const char* label, const char* value);
 // "  label: value" for length bytes of value, which may hold NUL bytes.
 void reportBytes(const char* label, const char* value, std::size_t length);
 // "  label: text", the text printed as it stands (the check's own words).
@@ -30,5 +34,9 @@ void reportImport(int depth, const char* name, const char* where);
 // the line it would print (message is one of the launcher's own formats,
 // value what it fills in). Returns status.
 int reportStatus(int status, const char* message, const char* value);
+// The same with what stands in the way (or, for 0, what was found):
+// "status N: why", then ", the launcher prints: " and its line when message
+// is not null.
+int reportStatusWhy(int status, const char* why, const char* message, const char* value);
 // The last line when there is nothing to predict; returns checkNoPrediction.
 int reportNoPrediction(const char* why);

@@ -30,6 +30,7 @@ logs=$build/logs
 # reached through the small areas the first input byte selects. Module paths
 # to 1 KiB: only 511 bytes count. Start commands: two full 300-byte buffers.
 # Images to 16 KiB: headers, tables and names of a small library all fit.
+# The option review takes the option text, the hints a configuration text.
 targets="
 fuzz_launch_config 8192 launch_config.dict
 fuzz_vm_options 4096 vm_options.dict
@@ -38,6 +39,8 @@ fuzz_arguments 8192 -
 fuzz_start_command 640 -
 fuzz_pe_image 16384 -
 fuzz_elf_image 16384 -
+fuzz_option_review 4096 vm_options.dict
+fuzz_config_hints 8192 launch_config.dict
 "
 
 jdk=""

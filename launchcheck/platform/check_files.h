@@ -18,8 +18,9 @@ bool programPath(const char* given, char* out, std::size_t capacity);
 // launcher reports for itself once it runs. On Windows the argument is read
 // as wide text, so a path outside the ANSI code page still names the file,
 // and the bytes are those the launcher takes (its short form when the long
-// one loses characters). False when there is no file or it does not fit.
-bool launcherPath(const char* given, char* out, std::size_t capacity);
+// one loses characters); argumentIndex is given's place among the check's
+// arguments. False when there is no file or it does not fit.
+bool launcherPath(const char* given, int argumentIndex, char* out, std::size_t capacity);
 
 // False when the launcher cannot name its own file in the ANSI code page:
 // it then looks for its folder under a name that does not exist. A launcher
@@ -55,3 +56,6 @@ inline const char* unopenedReason(const char* path)
     }
     return "the file cannot be read";
 }
+
+// The separator of class path entries on this platform: ';' or ':'.
+char classPathSeparator();

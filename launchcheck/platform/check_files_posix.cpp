@@ -29,7 +29,12 @@ bool programPath(const char* given, char* out, std::size_t capacity)
     return true;
 }
 
-bool launcherPath(const char* given, char* out, std::size_t capacity)
+char classPathSeparator()
+{
+    return ':';
+}
+
+bool launcherPath(const char* given, int, char* out, std::size_t capacity)
 {
     return programPath(given, out, capacity);
 }

@@ -31,17 +31,17 @@ AnsiPathForm g_form = AnsiPathForm::longForm;
 bool g_utf8 = false;
 char g_utf8Form[widePathCapacity * 3];
 
-// The check's first argument in wide text; the ANSI one converted when the
-// runtime gives none.
-const wchar_t* wideArgument(const char* given)
+// The check's argument at index in wide text; the ANSI one converted when
+// the runtime gives none.
+const wchar_t* wideArgument(const char* given, int index)
 {
     int argc = 0;
     wchar_t** argv = nullptr;
     wchar_t** environment = nullptr;
     WideStartupInfo startup = {0};
-    if (__wgetmainargs(&argc, &argv, &environment, 0, &startup) == 0 && argc >= 2 &&
-        argv != nullptr)
-        return argv[1];
+    if (__wgetmainargs(&argc, &argv, &environment, 0, &startup) == 0 && index >= 1 &&
+        argc > index && argv != nullptr)
+        return argv[index];
     if (MultiByteToWideChar(CP_ACP, 0, given, -1, g_wideGiven, widePathCapacity) <= 0)
         g_wideGiven[0] = L'\0';
     return g_wideGiven;
@@ -68,11 +68,17 @@ bool programPath(const char* given, char* out, std::size_t capacity)
     return true;
 }
 
-bool launcherPath(const char* given, char* out, std::size_t capacity)
+char classPathSeparator()
+{
+    return ';';
+}
+
+bool launcherPath(const char* given, int argumentIndex, char* out, std::size_t capacity)
 {
     out[0] = '\0';
     g_form = AnsiPathForm::longForm;
-    DWORD length = GetFullPathNameW(wideArgument(given), widePathCapacity, g_widePath, nullptr);
+    DWORD length = GetFullPathNameW(wideArgument(given, argumentIndex), widePathCapacity,
+                                    g_widePath, nullptr);
     if (length == 0 || length >= widePathCapacity ||
         GetFileAttributesW(g_widePath) == INVALID_FILE_ATTRIBUTES)
         return false;

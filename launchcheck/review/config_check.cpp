@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "config_hints.h"
 #include "launch_config.h"
 #include "platform/check_files.h"
 #include "report.h"
@@ -64,8 +65,8 @@ bool looselySpelt(const char* text, std::size_t length, std::size_t at, const ch
 }
 
 // Reports the first place where the key is spelt in another case or with
-// other separators; nothing when there is none.
-void reportNearMiss(const char* text, std::size_t length, const char* key)
+// other separators; false when there is none.
+bool reportNearMiss(const char* text, std::size_t length, const char* key)
 {
     unsigned line = 1;
     for (std::size_t at = 0; at < length; ++at) {
@@ -75,16 +76,17 @@ void reportNearMiss(const char* text, std::size_t length, const char* key)
             std::snprintf(where, sizeof where, "near miss on line %u", line);
             reportBytes(where, text + at, end - at);
             reportNote("(keys are matched exactly, case and underscores included)");
-            return;
+            return true;
         }
         // A CR LF pair reaches the text as one LF already.
         if (text[at] == '\n' || text[at] == '\r')
             ++line;
     }
+    return false;
 }
 
 // One key: its value against its field, or why the launcher takes none.
-bool checkKey(const Key& key, const char* text, std::size_t length)
+bool checkKey(const Key& key, const char* text, std::size_t length, ConfigFacts& facts)
 {
     std::size_t limit = key.capacity - 1;
     if (findKeyValue(text, length, key.name, key.field, key.capacity)) {
@@ -92,7 +94,8 @@ bool checkKey(const Key& key, const char* text, std::size_t length)
         char label[64];
         std::snprintf(label, sizeof label, "%s (%lu of %lu bytes)", key.name,
                       static_cast<unsigned long>(valueLength), static_cast<unsigned long>(limit));
-        reportValue(label, key.field);
+        reportBracketed(label, key.field);
+        reportKeyInComment(text, length, key.name);
         return true;
     }
     if (findKeyValue(text, length, key.name, g_longValue, sizeof g_longValue)) {
@@ -102,12 +105,17 @@ bool checkKey(const Key& key, const char* text, std::size_t length)
                       static_cast<unsigned long>(limit));
         reportNote(label);
         reportNote("(a longer value is refused, never cut)");
+        if (facts.problem[0] == '\0')
+            std::snprintf(facts.problem, sizeof facts.problem, "%s is too long", key.name);
         return false;
     }
     char label[64];
     std::snprintf(label, sizeof label, "%s: missing", key.name);
     reportNote(label);
-    reportNearMiss(text, length, key.name);
+    if (!reportNearMiss(text, length, key.name))
+        reportMisspeltKey(text, length, key.name);
+    if (facts.problem[0] == '\0')
+        std::snprintf(facts.problem, sizeof facts.problem, "%s is missing", key.name);
     return false;
 }
 
@@ -123,8 +131,7 @@ void reportWords(const char* options, ConfigFacts& facts)
                   count, maxVmOptions, static_cast<unsigned long>(length),
                   static_cast<unsigned long>(LaunchSettings::optionsCapacity - 1));
     reportNote(label);
-    for (int i = 0; i < count && i < maxWordsInText; ++i)
-        reportWord(i + 1, g_words[i].optionString);
+    // Each word is listed with its verdict under the options the VM receives.
     if (count > maxVmOptions)
         reportNote("more than 128 words: the launcher refuses them without calling the VM");
 }
@@ -152,6 +159,8 @@ int checkConfiguration(ConfigFacts& facts)
     if (file == nullptr) {
         reportFact("found", "no");
         reportFact("why", unopenedReason(g_pathBuffer));
+        std::snprintf(facts.problem, sizeof facts.problem, "no configuration file (%s)",
+                      unopenedReason(g_pathBuffer));
         return loaded == stepOk ? launchOk : launchNoArguments;
     }
     // The same reading as the launcher's: text mode into the same area,
@@ -165,6 +174,7 @@ int checkConfiguration(ConfigFacts& facts)
                   static_cast<unsigned long>(length),
                   static_cast<unsigned long>(configTextCapacity));
     reportFact("found", found);
+    reportTextCut(g_text, delivered, length);
 
     static char options[LaunchSettings::optionsCapacity];
     static char mainClass[LaunchSettings::mainClassCapacity];
@@ -175,12 +185,14 @@ int checkConfiguration(ConfigFacts& facts)
     };
     bool present[3];
     for (int i = 0; i < 3; ++i)
-        present[i] = checkKey(keys[i], g_text, length);
+        present[i] = checkKey(keys[i], g_text, length, facts);
     facts.jvmPathKnown = present[0];
     if (present[1])
         reportWords(options, facts);
-    if (present[2])
+    if (present[2]) {
+        facts.mainClassIsName = reportClassName(mainClass);
         reportClass(mainClass);
+    }
     if (loaded == stepFileNotOpened)
         reportFact("note", "the file could not be opened when the launcher's own reading tried");
     return loaded == stepOk ? launchOk : launchNoArguments;

@@ -12,6 +12,8 @@ struct ConfigFacts {
     bool jvmPathKnown;  // java_jvmpath was found and fits its field
     char jvmPath[LaunchSettings::jvmPathCapacity];
     int optionWords;    // words of java_options, also beyond the option records
+    bool mainClassIsName;  // java_mainclass was found and is a Java class name
+    char problem[96];      // the first reason the launcher refuses the file, or empty
 };
 
 // Reads the configuration named by g_pathBuffer, prints what it finds and

@@ -117,10 +117,16 @@ TEST(IdentityCodePage, LauncherWithUtf8ManifestStartsTheVmFromAFolderOutsideTheC
         // line, and names the form the launcher takes for itself when its
         // manifest makes it UTF-8.
         EXPECT_EQ(prediction.status, run.status) << prediction.output;
+        // "status N: what stands in the way, the launcher prints: its line".
         if (run.status != 0) {
-            EXPECT_EQ(lastLine(prediction.output),
-                      "status " + std::to_string(run.status) + ", the launcher prints: " +
-                          lastLine(run.output));
+            const std::string predicted = lastLine(prediction.output);
+            const std::string quoted = ", the launcher prints: " + lastLine(run.output);
+            EXPECT_EQ(predicted.rfind("status " + std::to_string(run.status) + ": ", 0), 0u)
+                << predicted;
+            EXPECT_TRUE(predicted.size() > quoted.size() &&
+                        predicted.compare(predicted.size() - quoted.size(), quoted.size(),
+                                          quoted) == 0)
+                << predicted;
         }
         const std::string ownForm = "  the launcher's own form: " + escaped(program) + "\r\n";
         EXPECT_EQ(prediction.output.find(ownForm) != std::string::npos, row.namesFolder)

@@ -119,6 +119,10 @@ struct Row {
     // the long one through the wide calls.
     bool wideName = false;
     std::vector<std::string> reportLacks = {};
+    // The launcher's own arguments; the check takes them after "--".
+    std::vector<std::string> arguments = {};
+    // Launchers of another build, in place of this build's.
+    std::vector<std::string> launchers = {};
 };
 
 // A search variable with a folder in front, for the guard's lifetime.
@@ -202,8 +206,10 @@ void runRow(const Row& row)
         makeFolder(folder.launchers);
     }
     folder.bare = row.bare;
-    for (int build = 0; build < 2; ++build)
-        copyFile(buildTreePath(builtLaunchers[build]), folder.program(build));
+    for (int build = 0; build < 2; ++build) {
+        std::string built = row.launchers.empty() ? builtLaunchers[build] : row.launchers[build];
+        copyFile(buildTreePath(built), folder.program(build));
+    }
     std::string skip = row.lay(folder);
     if (!skip.empty())
         GTEST_SKIP() << skip;
@@ -221,8 +227,12 @@ void runRow(const Row& row)
             run = runCommandLineUtf8(program, "\"" + program + "\"", elsewhere());
 #endif
         } else {
-            check = runProgram(buildTreePath(LAUNCHCHECK), {folder.program(build)}, elsewhere());
-            run = runProgram(folder.program(build), {}, elsewhere());
+            std::vector<std::string> checkArguments = {folder.program(build)};
+            if (!row.arguments.empty())
+                checkArguments.push_back("--");
+            checkArguments.insert(checkArguments.end(), row.arguments.begin(), row.arguments.end());
+            check = runProgram(buildTreePath(LAUNCHCHECK), checkArguments, elsewhere());
+            run = runProgram(folder.program(build), row.arguments, elsewhere());
         }
         EXPECT_EQ(check.errorOutput, "");
         EXPECT_EQ(check.status, run.status) << "check:\n" << check.output << "launcher:\n" << run.output;
@@ -356,6 +366,50 @@ std::vector<Row> rows()
                                            standinOptions + "\njava_mainclass=Hello\n");
              return "";
          }},
+        {"key_with_a_letter_missing", 1, {"java_options: missing", "near miss on line 2: java_option"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             writeFile(f.configPath(), "java_jvmpath=" + native(vmFile) + "\njava_option=" +
+                                           standinOptions + "\njava_mainclass=Hello\n");
+             return "";
+         }},
+        {"key_with_letters_swapped", 1,
+         {"java_mainclass: missing", "near miss on line 3: java_mainclsas"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             writeFile(f.configPath(), "java_jvmpath=" + native(vmFile) + "\njava_options=" +
+                                           standinOptions + "\njava_mainclsas=Hello\n");
+             return "";
+         }},
+        {"configuration_saved_as_utf16", 1,
+         {"found: yes, 3 bytes of text", "saved as UTF-16", "java_jvmpath: missing"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             std::string text = "java_jvmpath=" + native(vmFile) + "\r\njava_options=" +
+                                standinOptions + "\r\njava_mainclass=Hello\r\n";
+             std::string wide = "\xFF\xFE";
+             for (char c : text)
+                 wide += std::string(1, c) + '\0';
+             writeFile(f.configPath(), wide);
+             return "";
+         }},
+        {"arguments_make_the_options_too_long", 1,
+         {"given after --: 1", "the arguments make the option text too long"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             f.configure(native(vmFile), std::string(4000, 'o'), "Hello");
+             return "";
+         },
+         "", false, "", nullptr, "", false, {}, {"-D" + std::string(100, 'x')}},
+        {"arguments_join_the_options", 0,
+         {"given after --: 2", "[-Dfrom.argument=1]", "[second]", "a bare word"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             f.configure(native(vmFile), standinOptions, "Hello");
+             return "";
+         },
+         "", false, "option [-Dfrom.argument=1]", nullptr, "", false, {},
+         {"-Dfrom.argument=1", "second"}},
         {"value_too_long", 1, {"java_mainclass: too long, 1024 of 1023 bytes"},
          [](const Folder& f) {
              f.place(STANDIN_VM, vmFile);
@@ -459,8 +513,13 @@ std::vector<Row> rows()
     };
     table.insert(table.end(), runtimeRows.begin(), runtimeRows.end());
     // Names the code page holds keep their long form (bytes of code page 1252).
-    for (const char* name : {"Caf\xE9 Viewer", "B\xFCro"}) {
-        table.push_back({"folder_in_the_code_page", 0, {"status 0: "},
+    // Each row its own scratch folder: a row's folder is removed and made
+    // again while the processes of the row before may still hold theirs.
+    const char* const codePageRows[][2] = {{"folder_in_the_code_page_cafe", "Caf\xE9 Viewer"},
+                                           {"folder_in_the_code_page_buero", "B\xFCro"}};
+    for (const auto& names : codePageRows) {
+        const char* name = names[1];
+        table.push_back({names[0], 0, {"status 0: "},
                          [](const Folder& f) {
                              f.place(STANDIN_VM, vmFile);
                              f.configure(native(vmFile), standinOptions, "Hello");
@@ -562,6 +621,28 @@ TEST(LaunchCheck, OtherWidthVm)
             }});
 }
 
+// A launcher of the other width: this check cannot start its VM, and names
+// the one that can.
+TEST(LaunchCheck, AnotherWidthLauncher)
+{
+    std::string launcherFolder = OTHER_WIDTH_LAUNCHERS;
+    std::string vm = OTHER_WIDTH_LIBRARY;
+    if (launcherFolder.empty() || readFile(buildTreePath(launcherFolder + "/conlauncher.exe")).empty())
+        GTEST_SKIP() << "no launchers of the other width built beside this build";
+    Row row = {"other_width_launcher", 0, {"cannot start the VM of a 32-bit launcher",
+                                           "the 32-bit check can: dist/win32/launchcheck.exe"},
+               [vm](const Folder& f) {
+                   f.place(std::string(HELLO_CLASSES) + "/Hello.class", "classes/Hello.class");
+                   f.place(vm, vmFile);
+                   f.configure(native(vmFile),
+                               "-Davian.bootstrap=jvm.dll -Djava.class.path=classes", "Hello");
+                   return std::string();
+               }};
+    row.launchers = {launcherFolder + "/conlauncher.exe", launcherFolder + "/guilauncher.exe"};
+    row.launcherOutputHas = "hello from the checked folder";
+    runRow(row);
+}
+
 // A library of the other width first on the search for the companion: glibc
 // passes it over for the next folder, and so does the loader of a Windows
 // that runs both widths; a 32-bit-only Windows stops at it.
@@ -640,6 +721,165 @@ TEST(LaunchCheck, RealVmHealthyFolder)
     runRow(row);
 }
 
+// A case for the real VM: a folder with classes/Hello.class, classes/NotStatic.class,
+// lib/hello.jar (Hello) and lib/app.jar (a manifest whose Class-Path names
+// hello.jar), the VM and a configuration with these options after the VM's own.
+struct VmCase {
+    const char* name;
+    int status;  // the launcher's status with HotSpot
+    // With the Windows VM: its status, or -1 when that VM shows the case
+    // otherwise: it loads newer class files and a class by a name in another
+    // case, follows no manifest Class-Path, takes any heap size, and ends the
+    // launcher with an access violation on an instance main.
+    int windowsStatus;
+    std::vector<std::string> reportHas;
+    std::string options;
+    std::string mainClassLines = "java_mainclass=Hello";
+    std::vector<std::string> arguments = {};
+    std::function<void(const Folder&)> extra = nullptr;
+};
+
+int realVmStatus(const VmCase& c)
+{
+#ifdef _WIN32
+    return c.windowsStatus;
+#else
+    return c.status;
+#endif
+}
+
+Row realVmRow(const VmCase& c)
+{
+    std::string vm = OWN_VM;
+    Row row = {c.name, realVmStatus(c), c.reportHas, [c, vm](const Folder& f) {
+                   if (vm.empty())
+                       return std::string("no real VM for this flavour (WINDOWS_TEST_VM unset, "
+                                          "or the sanitizers)");
+                   for (const char* file : {"Hello.class", "NotStatic.class"})
+                       f.place(std::string(HELLO_CLASSES) + "/" + file, std::string("classes/") + file);
+                   for (const char* jar : {"hello.jar", "app.jar"})
+                       f.place(std::string(FIXTURE_JARS) + "/" + jar, std::string("lib/") + jar);
+#ifdef _WIN32
+                   f.place(vm, vmFile);
+                   std::string jvmPath = native(vmFile);
+                   std::string options = "-Davian.bootstrap=jvm.dll " + c.options;
+#else
+                   std::string jvmPath = vm;
+                   std::string options = c.options;
+#endif
+                   writeFile(f.configPath(), "java_jvmpath=" + jvmPath + "\njava_options=" +
+                                                 options + "\n" + c.mainClassLines + "\n");
+                   if (c.extra)
+                       c.extra(f);
+                   return std::string();
+               }};
+    row.arguments = c.arguments;
+    return row;
+}
+
+// The Java developer's mistakes: in each row the dry run's status is the
+// launcher's real one, and the report names the cause.
+TEST(LaunchCheck, RealVmDryRun)
+{
+    const std::string notOnPath = "Hello is not on the class path";
+    const std::string skipped = "an option of the java command: the VM skips it";
+    const std::string path = "-Djava.class.path=classes";
+    std::vector<VmCase> cases = {
+        {"dry_run_healthy", 0, 0,
+         {"JNI_CreateJavaVM returned: 0", "main(String[]): static", "java.class.path: classes",
+          "not run: the class's static initialisers and main",
+          "status 0: nothing stands in the way of starting the VM and calling Hello.main"},
+         path},
+        {"dry_run_class_missing", 4, 4,
+         {"main class: not found", "Absent is not on the class path (classes)"}, path,
+         "java_mainclass=Absent"},
+        {"dry_run_main_not_static", 4, -1,
+         {"main(String[]): not static", "main(String[]) of NotStatic is not static"}, path,
+         "java_mainclass=NotStatic"},
+        {"dry_run_main_in_a_package_missing", 4, 4,
+         {"Class.forName receives: org.example.Hello", "org.example.Hello is not on the class path"},
+         path, "java_mainclass=org.example.Hello"},
+        {"dry_run_name_in_wrong_case", 4, -1, {"hello is not on the class path"}, path,
+         "java_mainclass=hello"},
+        {"dry_run_newer_class_file", 4, -1,
+         {"Hello cannot be loaded: java.lang.UnsupportedClassVersionError",
+          "class file version 65.0"},
+         path, "java_mainclass=Hello", {},
+         [](const Folder& f) {
+             std::string file = below(f.launchers, "classes/Hello.class");
+             std::string bytes = readFile(file);
+             bytes[6] = '\0';
+             bytes[7] = '\x41';
+             writeFile(file, bytes);
+         }},
+        {"dry_run_value_after_blank_and_separator", 4, 4,
+         {"java_mainclass (7 of 1023 bytes): [= Hello]", "java_mainclass is no Java class name"},
+         path, "java_mainclass = Hello"},
+        {"dry_run_value_with_trailing_blanks", 4, 4,
+         {"[Hello  ]", "it ends in blanks"}, path, "java_mainclass=Hello  "},
+        {"dry_run_key_inside_a_comment", 4, 4,
+         {"[is the entry point]", "java_mainclass: found inside a comment on line 3"}, path,
+         "# java_mainclass is the entry point\njava_mainclass=Hello"},
+        {"dry_run_last_class_path_wins", 4, 4,
+         {"given again as word", "Hello is not on the class path (none)"},
+         path + " -Djava.class.path=none"},
+        {"dry_run_argument_replaces_class_path", 4, 4,
+         {"given after --: 1", "given again as word", "Hello is not on the class path (elsewhere)"},
+         path, "java_mainclass=Hello", {"-Djava.class.path=elsewhere"}},
+        {"dry_run_class_path_wildcard", 4, 4,
+         {"a wildcard: the VM never expands it", "not on the class path (lib/*)"},
+         "-Djava.class.path=lib/*"},
+        {"dry_run_class_path_entry_missing", 4, 4,
+         {"entry [nothing-here]: DOES NOT EXIST", "not on the class path (nothing-here)"},
+         "-Djava.class.path=nothing-here"},
+        {"dry_run_manifest_class_path", 0, -1,
+         {"entry [lib/app.jar]: a file", "main(String[]): static"}, "-Djava.class.path=lib/app.jar"},
+        {"dry_run_heap_too_small", 1, -1,
+         {"the VM ended the process while it was being created", "VM: Too small maximum heap"},
+         path + " -Xmx1k"},
+        {"dry_run_add_opens_space_form", 0, 0,
+         {skipped, "write instead: --add-opens=java.base/java.lang=ALL-UNNAMED"},
+         "--add-opens java.base/java.lang=ALL-UNNAMED " + path},
+        {"dry_run_module_path_space_form", 0, 0,
+         {skipped, "write instead: --module-path=mods"}, "--module-path mods " + path},
+        {"dry_run_module_path_short_form", 0, 0,
+         {skipped, "write instead: --module-path=mods"}, "-p mods " + path},
+        {"dry_run_jar_option", 4, 4,
+         {skipped, "write instead: -Djava.class.path=lib/hello.jar, and the jar's Main-Class",
+          "the value of the skipped option before it: skipped too"},
+         "-jar lib/hello.jar"},
+        {"dry_run_argument_file", 4, 4,
+         {skipped, "the file's options themselves, in java_options", notOnPath}, "@options.txt",
+         "java_mainclass=Hello", {},
+         [](const Folder& f) { writeFile(below(f.launchers, "options.txt"), "-cp classes\n"); }},
+        {"dry_run_version_option", 0, 0, {"only the java command prints the version"},
+         "-version " + path},
+        {"dry_run_splash_option", 0, 0, {"only the java command shows a splash screen"},
+         "-splash:logo.png " + path},
+        {"dry_run_unknown_x_option", 0, 0, {"not an option the VM knows: skipped without a word"},
+         "-Xnosuchoption " + path},
+        {"dry_run_unknown_xx_option", 0, 0,
+         {"taken by the VM if it knows the flag, else skipped without a word"},
+         "-XX:+NoSuchFlagAnywhere " + path},
+        {"dry_run_unknown_xx_flag_named", 0, -1,
+         {"-XX flags the VM does not know, skipped without a word: -XX:+NoSuchFlagAnywhere"},
+         "-XX:+UseSerialGC -XX:+NoSuchFlagAnywhere " + path},
+        {"dry_run_known_xx_flags", 0, -1, {"-XX flags: all known to the VM"},
+         "-XX:+UseSerialGC -XX:MaxHeapFreeRatio=70 " + path},
+        {"dry_run_bare_word", 0, 0, {"a bare word, no option: the VM skips it"}, "stray " + path},
+        {"dry_run_heap_given_twice", 0, 0, {"given again as word"}, "-Xmx64m -Xmx96m " + path},
+    };
+    for (const char* option : {"-cp", "-classpath", "--class-path"}) {
+        cases.push_back({option, 4, 4,
+                         {skipped, "write instead: -Djava.class.path=classes", notOnPath},
+                         std::string(option) + " classes"});
+    }
+    for (const VmCase& c : cases) {
+        if (realVmStatus(c) >= 0)
+            runRow(realVmRow(c));
+    }
+}
+
 // Without a launcher there is nothing to predict: status 9 and one line why.
 TEST(LaunchCheck, NoLauncherNoPrediction)
 {
@@ -666,6 +906,44 @@ TEST(LaunchCheck, NoLauncherNoPrediction)
         EXPECT_EQ(check.status, 9);
         EXPECT_NE(check.output.find(c.says), std::string::npos) << check.output;
         EXPECT_EQ(lastLine(check.output).compare(0, 11, "no status: "), 0) << check.output;
+        EXPECT_EQ(check.errorOutput, "");
+    }
+}
+
+// The check's own command line: its help, a dry run turned off, and what it
+// does not take.
+TEST(LaunchCheck, CommandLine)
+{
+    std::string folder = makeScratchFolder("command_line");
+    Folder f;
+    f.launchers = folder;
+    copyFile(buildTreePath(CONLAUNCHER), f.program(0));
+    f.place(STANDIN_VM, vmFile);
+    f.configure(native(vmFile), standinOptions, "Hello");
+    std::string launcher = f.program(0);
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::vector<std::string> says;
+    } cases[] = {
+        {{"--help"}, 0, {"usage: launchcheck [--no-dry-run] PATH-OF-LAUNCHER [-- ARGUMENTS...]",
+                         "--no-dry-run leaves the VM unstarted"}},
+        {{}, 9, {"usage: launchcheck", "no status: no launcher given"}},
+        {{"--help", launcher}, 9, {"no status: no launcher given"}},
+        {{launcher, "-Dx=1"}, 9, {"no status: no launcher given"}},
+        {{"--no-dry-run", launcher}, 0, {"off (--no-dry-run): the VM is not started",
+                                         "status 0: nothing stands in the way of starting the VM"}},
+        {{launcher}, 0, {"JNI_CreateJavaVM returned: 0", "VM: option [-Dx=1]",
+                         "main class lookup: unavailable"}},
+        {{launcher, "--"}, 0, {"given after --: 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "(nothing)" : c.arguments[0]);
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), c.arguments, elsewhere());
+        EXPECT_EQ(check.status, c.status) << check.output;
+        for (const std::string& line : c.says)
+            EXPECT_NE(check.output.find(line), std::string::npos) << "no \"" << line << "\" in:\n"
+                                                                   << check.output;
         EXPECT_EQ(check.errorOutput, "");
     }
 }

@@ -1,0 +1,58 @@
+#include "command_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+char g_noArguments[] = "";
+char* g_noArgumentList[] = {g_noArguments, nullptr};
+
+}  // namespace
+
+void parseCheckCommand(int argc, char** argv, CheckCommand& command)
+{
+    command = {CheckMode::usage, nullptr, 0, true, false, 1, g_noArgumentList};
+    int i = 1;
+    if (i < argc && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)) {
+        command.mode = argc == 2 ? CheckMode::help : CheckMode::usage;
+        return;
+    }
+    CheckMode mode = CheckMode::check;
+    if (i < argc && std::strcmp(argv[i], "--dry-run-child") == 0) {
+        mode = CheckMode::child;
+        ++i;
+        if (i < argc && std::strcmp(argv[i], "--windowed") == 0) {
+            command.windowed = true;
+            ++i;
+        }
+    } else if (i < argc && std::strcmp(argv[i], "--no-dry-run") == 0) {
+        command.dryRun = false;
+        ++i;
+    }
+    if (i >= argc || argv[i][0] == '\0')
+        return;
+    command.launcherIndex = i;
+    command.launcher = argv[i++];
+    if (i < argc) {
+        if (std::strcmp(argv[i], "--") != 0)
+            return;
+        command.arguments = argv + i;
+        command.argumentCount = argc - i;
+    }
+    command.mode = mode;
+}
+
+void printUsage()
+{
+    std::printf("usage: launchcheck [--no-dry-run] PATH-OF-LAUNCHER [-- ARGUMENTS...]\n"
+                "       launchcheck --help\n"
+                "Says what the launcher at PATH-OF-LAUNCHER does when started with ARGUMENTS (its\n"
+                "own command-line arguments, appended to the VM options as it appends them), and\n"
+                "where it stops. The dry run starts the configured VM in a child process, as the\n"
+                "launcher would, and finds the main class and its static main(String[]) without\n"
+                "running any of the application's code; --no-dry-run leaves the VM unstarted.\n"
+                "The last line and the exit status give the launcher's status: 0 to 4, or the\n"
+                "VM's own exit status; 8 when the dry run ends without an answer (the VM hangs\n"
+                "or crashes); 9 when there is no launcher to check.\n");
+}

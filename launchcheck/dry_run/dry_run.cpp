@@ -1,0 +1,248 @@
+#include "dry_run.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "child_process.h"
+#include "dry_run_records.h"
+#include "messages.h"
+#include "report.h"
+#include "status.h"
+
+namespace {
+
+// The check's status when the dry run ends without an answer (hang, crash).
+constexpr int checkNoDryRunAnswer = 8;
+constexpr int maxChildArguments = 4096;
+constexpr int keptOutputLines = 40;
+constexpr std::size_t valueCapacity = 1024;
+
+const char* const recordKeys[] = {
+    "configuration", "arguments", "jvmpath", "library", "created", "refused", "findclass",
+    "lookup", "java.version", "java.home", "java.class.path", "class", "exception", "main",
+    "unknown flags", "flags checked", "done",
+};
+constexpr int recordCount = sizeof recordKeys / sizeof recordKeys[0];
+
+struct Records {
+    bool present[recordCount];
+    char values[recordCount][valueCapacity];
+};
+
+Records g_records;
+char g_output[keptOutputLines][160];
+std::size_t g_outputLengths[keptOutputLines];
+int g_outputLines;
+char g_lastOutput[valueCapacity];
+
+int keyIndex(const char* key)
+{
+    for (int i = 0; i < recordCount; ++i) {
+        if (std::strcmp(recordKeys[i], key) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void takeLine(const char* line, std::size_t length)
+{
+    char key[32];
+    const char* value = nullptr;
+    std::size_t valueLength = 0;
+    if (readRecord(line, length, key, value, valueLength)) {
+        int index = keyIndex(key);
+        if (index < 0)
+            return;
+        std::size_t kept = valueLength < valueCapacity - 1 ? valueLength : valueCapacity - 1;
+        std::memcpy(g_records.values[index], value, kept);
+        g_records.values[index][kept] = '\0';
+        g_records.present[index] = true;
+        return;
+    }
+    std::size_t last = length < sizeof g_lastOutput - 1 ? length : sizeof g_lastOutput - 1;
+    std::memcpy(g_lastOutput, line, last);
+    g_lastOutput[last] = '\0';
+    if (g_outputLines < keptOutputLines) {
+        std::size_t kept = length < sizeof g_output[0] ? length : sizeof g_output[0];
+        std::memcpy(g_output[g_outputLines], line, kept);
+        g_outputLengths[g_outputLines] = kept;
+    }
+    ++g_outputLines;
+}
+
+bool has(const char* key)
+{
+    return g_records.present[keyIndex(key)];
+}
+
+// A record's value, already escaped by the child.
+const char* record(const char* key)
+{
+    int index = keyIndex(key);
+    return g_records.present[index] ? g_records.values[index] : "";
+}
+
+void reportRecord(const char* label, const char* key)
+{
+    if (has(key))
+        reportFact(label, record(key));
+}
+
+void reportOutput()
+{
+    if (g_outputLines == 0) {
+        reportNote("the VM wrote nothing");
+        return;
+    }
+    char label[64];
+    std::snprintf(label, sizeof label, "the VM wrote %d lines:", g_outputLines);
+    reportNote(label);
+    for (int i = 0; i < g_outputLines && i < keptOutputLines; ++i)
+        reportBytes("VM", g_output[i], g_outputLengths[i]);
+    if (g_outputLines > keptOutputLines)
+        reportNote("(the rest is left out)");
+}
+
+// The main class in the dotted form a Java developer writes.
+void dottedName(char* out, std::size_t capacity)
+{
+    std::snprintf(out, capacity, "%s", record("findclass"));
+    for (char* c = out; *c != '\0'; ++c) {
+        if (*c == '/')
+            *c = '.';
+    }
+}
+
+void predict(DryRunOutcome& out, int status, const char* message, const char* why)
+{
+    out.end = DryRunEnd::answered;
+    out.status = status;
+    out.message = message;
+    std::snprintf(out.why, sizeof out.why, "%s", why);
+}
+
+void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
+{
+    char name[valueCapacity];
+    dottedName(name, sizeof name);
+    char why[sizeof out.why];
+    if (has("configuration") || has("arguments")) {
+        predict(out, launchNoArguments, msg::cannotLoadArguments,
+                "the configuration cannot be used");
+    } else if (has("library") && std::strcmp(record("library"), "loaded") != 0) {
+        std::snprintf(out.value, sizeof out.value, "%s", record("jvmpath"));
+        predict(out, launchNoLibrary, msg::cannotLoadLibrary, "the VM library did not load");
+    } else if (has("refused")) {
+        predict(out, launchNoJvm, msg::cannotCreateJvm,
+                "more option words than the launcher has records for");
+    } else if (has("created") && std::strcmp(record("created"), "0") != 0) {
+        std::snprintf(why, sizeof why, "JNI_CreateJavaVM returned %s: the VM refused the options",
+                      record("created"));
+        predict(out, launchNoJvm, msg::cannotCreateJvm, why);
+    } else if (!has("created") && has("library") && end == ChildEnd::exited) {
+        // HotSpot ends the whole process on some option values (-Xmx1k).
+        std::snprintf(out.value, sizeof out.value, "%s", g_lastOutput);
+        predict(out, exitStatus, g_outputLines > 0 ? "%s\n" : nullptr,
+                "the VM ended the process while it was being created");
+    } else if (has("lookup")) {
+        predict(out, launchOk, nullptr,
+                "nothing stands in the way of starting the VM (the main class was not looked up)");
+    } else if (has("class") && std::strcmp(record("class"), "found") != 0) {
+        const char* thrown = record("exception");
+        if (std::strncmp(thrown, "java.lang.ClassNotFoundException", 32) == 0)
+            std::snprintf(why, sizeof why, "%s is not on the class path (%s)", name,
+                          record("java.class.path")[0] != '\0'
+                              ? record("java.class.path")
+                              : "none given: the working directory");
+        else
+            std::snprintf(why, sizeof why, "%s cannot be loaded: %s", name, thrown);
+        predict(out, launchNoMainClass, msg::callMainFailed, why);
+    } else if (has("main") && std::strcmp(record("main"), "missing") == 0) {
+        std::snprintf(why, sizeof why, "%s has no main(String[])", name);
+        predict(out, launchNoMainClass, msg::callMainFailed, why);
+    } else if (has("main") && std::strcmp(record("main"), "not static") == 0) {
+        std::snprintf(why, sizeof why, "main(String[]) of %s is not static", name);
+        predict(out, launchNoMainClass, msg::callMainFailed, why);
+    } else if (has("done")) {
+        std::snprintf(why, sizeof why,
+                      "nothing stands in the way of starting the VM and calling %s.main", name);
+        predict(out, launchOk, nullptr, why);
+    } else {
+        out.end = DryRunEnd::unknown;
+        out.status = checkNoDryRunAnswer;
+        std::snprintf(out.why, sizeof out.why, "the dry run ended without an answer (%s)",
+                      end == ChildEnd::crashed ? "the child crashed" : "it stopped early");
+    }
+}
+
+}  // namespace
+
+void runDryRun(const char* programPath, bool windowed, int count, char** arguments,
+               DryRunOutcome& outcome)
+{
+    outcome = {};
+    g_records = {};
+    g_outputLines = 0;
+    g_lastOutput[0] = '\0';
+    reportHeading("Dry run");
+    reportNote("the VM started as the launcher starts it, in a child process, stopped before main");
+    static const char* childArguments[maxChildArguments];
+    int used = 0;
+    childArguments[used++] = "--dry-run-child";
+    if (windowed)
+        childArguments[used++] = "--windowed";
+    childArguments[used++] = programPath;
+    childArguments[used++] = "--";
+    for (int i = 1; i < count && used < maxChildArguments; ++i)
+        childArguments[used++] = arguments[i];
+    int exitStatus = -1;
+    ChildEnd end = runChild(childArguments, used, dryRunSeconds, takeLine, exitStatus);
+    if (end == ChildEnd::notStarted) {
+        reportNote("the child process could not be started: no dry run");
+        outcome.end = DryRunEnd::noAnswer;
+        return;
+    }
+    reportRecord("VM library", "library");
+    if (has("created"))
+        reportFact("JNI_CreateJavaVM returned", record("created"));
+    reportRecord("refused before JNI_CreateJavaVM", "refused");
+    reportRecord("java.version", "java.version");
+    reportRecord("java.home", "java.home");
+    reportRecord("java.class.path", "java.class.path");
+    reportRecord("main class lookup", "lookup");
+    if (has("class")) {
+        char name[valueCapacity];
+        dottedName(name, sizeof name);
+        reportFact("Class.forName receives", name);
+    }
+    reportRecord("main class", "class");
+    reportRecord("exception", "exception");
+    reportRecord("main(String[])", "main");
+    reportRecord("-XX flags", "flags checked");
+    reportRecord("-XX flags the VM does not know, skipped without a word", "unknown flags");
+    reportOutput();
+    if (has("lookup")) {
+        reportNote("ran: JNI_CreateJavaVM with the launcher's option records, nothing more: the");
+        reportNote("  VM offers no class library to look the main class up in");
+    } else if (has("created")) {
+        reportNote("ran: JNI_CreateJavaVM with the launcher's option records; Class.forName(name,");
+        reportNote("  false, the thread's context class loader) and reflection for main(String[]);");
+        reportNote("  the VM's diagnostic bean for the -XX flags, where the VM has one");
+        reportNote("not run: the class's static initialisers and main (the launcher's FindClass");
+        reportNote("  runs the initialisers: an exception there still ends it with status 4)");
+    }
+    if (end == ChildEnd::timedOut) {
+        outcome.end = DryRunEnd::unknown;
+        outcome.status = checkNoDryRunAnswer;
+        std::snprintf(outcome.why, sizeof outcome.why,
+                      "the VM did not come back within %u s: the launcher would hang there",
+                      dryRunSeconds);
+        return;
+    }
+    if (end == ChildEnd::exited && !has("created") && has("library")) {
+        char status[16];
+        std::snprintf(status, sizeof status, "%d", exitStatus);
+        reportFact("the VM ended the process with status", status);
+    }
+    predictFromRecords(end, exitStatus, outcome);
+}

@@ -1,0 +1,10 @@
+// The dry run's child: the launcher's own steps, from its path to the
+// created VM, then the main class looked up without running it. Everything
+// it learns goes out as records (dry_run_records.h).
+#pragma once
+
+// programPath: the launcher's full path; arguments[1, count) its own
+// command-line arguments (arguments[0] is not one), appended as the
+// windowed or the console build appends them. Returns 0 when it got as far
+// as its build lets it; the VM may end the process before.
+int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments);

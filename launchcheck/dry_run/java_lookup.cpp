@@ -1,0 +1,209 @@
+#include "java_lookup.h"
+
+#include <cstring>
+
+#include "dry_run_records.h"
+#include "launch_settings.h"
+
+namespace {
+
+constexpr int modifierStatic = 0x0008;  // java.lang.reflect.Modifier.STATIC
+
+char g_text[4096];
+char g_dotted[LaunchSettings::mainClassCapacity];
+
+}  // namespace
+
+bool jniTableComplete(JNIEnv* env)
+{
+    const JNINativeInterface_* t = env->functions;
+    return t->FindClass && t->GetStaticMethodID && t->CallStaticObjectMethodV && t->GetMethodID &&
+           t->CallObjectMethodV && t->CallIntMethodV && t->NewStringUTF && t->NewObjectArray &&
+           t->ExceptionOccurred && t->ExceptionClear && t->GetStringUTFChars &&
+           t->ReleaseStringUTFChars && t->IsSameObject && t->GetStaticFieldID &&
+           t->GetStaticObjectField && t->GetSuperclass && t->DeleteLocalRef && t->IsInstanceOf &&
+           t->Throw;
+}
+
+namespace {
+
+// The text of a Java string, cut to the buffer; "(null)" for null.
+const char* textOf(JNIEnv* env, jobject string)
+{
+    if (string == nullptr)
+        return "(null)";
+    const char* chars = env->GetStringUTFChars(static_cast<jstring>(string), nullptr);
+    if (chars == nullptr) {
+        env->ExceptionClear();
+        return "(unreadable)";
+    }
+    std::size_t length = strnlen(chars, sizeof g_text - 1);
+    std::memcpy(g_text, chars, length);
+    g_text[length] = '\0';
+    env->ReleaseStringUTFChars(static_cast<jstring>(string), chars);
+    return g_text;
+}
+
+// Records the pending exception's toString() and clears it.
+void recordException(JNIEnv* env)
+{
+    jthrowable thrown = env->ExceptionOccurred();
+    if (thrown == nullptr)
+        return;
+    env->ExceptionClear();
+    jclass throwable = env->FindClass("java/lang/Throwable");
+    jmethodID toString = throwable != nullptr
+                             ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;")
+                             : nullptr;
+    jobject text = toString != nullptr ? env->CallObjectMethod(thrown, toString) : nullptr;
+    if (env->ExceptionOccurred() != nullptr || text == nullptr) {
+        env->ExceptionClear();
+        writeRecord("exception", "(an exception whose text cannot be read)");
+        return;
+    }
+    writeRecord("exception", textOf(env, text));
+}
+
+void recordProperty(JNIEnv* env, jclass system, jmethodID getProperty, const char* name)
+{
+    jstring key = env->NewStringUTF(name);
+    jobject value = key != nullptr ? env->CallStaticObjectMethod(system, getProperty, key) : nullptr;
+    if (env->ExceptionOccurred() != nullptr)
+        env->ExceptionClear();
+    writeRecord(name, textOf(env, value));
+}
+
+// The first main(String[]) returning void in the class or a superclass, as
+// GetStaticMethodID looks it up; its modifiers, or -1 when there is none.
+int mainModifiers(JNIEnv* env, jclass found)
+{
+    jclass classClass = env->FindClass("java/lang/Class");
+    jclass methodClass = env->FindClass("java/lang/reflect/Method");
+    jclass stringArray = env->FindClass("[Ljava/lang/String;");
+    jclass voidClass = env->FindClass("java/lang/Void");
+    if (classClass == nullptr || methodClass == nullptr || stringArray == nullptr ||
+        voidClass == nullptr)
+        return -2;
+    jmethodID getDeclaredMethod = env->GetMethodID(
+        classClass, "getDeclaredMethod",
+        "(Ljava/lang/String;[Ljava/lang/Class;)Ljava/lang/reflect/Method;");
+    jmethodID getModifiers = env->GetMethodID(methodClass, "getModifiers", "()I");
+    jmethodID getReturnType = env->GetMethodID(methodClass, "getReturnType", "()Ljava/lang/Class;");
+    jfieldID typeField = env->GetStaticFieldID(voidClass, "TYPE", "Ljava/lang/Class;");
+    if (getDeclaredMethod == nullptr || getModifiers == nullptr || getReturnType == nullptr ||
+        typeField == nullptr) {
+        env->ExceptionClear();
+        return -2;
+    }
+    jobject voidType = env->GetStaticObjectField(voidClass, typeField);
+    jstring mainName = env->NewStringUTF("main");
+    jobjectArray parameters = env->NewObjectArray(1, classClass, stringArray);
+    if (mainName == nullptr || parameters == nullptr) {
+        env->ExceptionClear();
+        return -2;
+    }
+    for (jclass at = found; at != nullptr; at = env->GetSuperclass(at)) {
+        jobject method = env->CallObjectMethod(at, getDeclaredMethod, mainName, parameters);
+        if (env->ExceptionOccurred() != nullptr) {
+            // NoSuchMethodException: not declared here; anything else says more.
+            jthrowable thrown = env->ExceptionOccurred();
+            env->ExceptionClear();
+            jclass noSuch = env->FindClass("java/lang/NoSuchMethodException");
+            if (noSuch == nullptr || !env->IsInstanceOf(thrown, noSuch)) {
+                env->Throw(thrown);
+                recordException(env);
+                return -2;
+            }
+            continue;
+        }
+        if (method == nullptr)
+            continue;
+        jobject returnType = env->CallObjectMethod(method, getReturnType);
+        if (!env->IsSameObject(returnType, voidType))
+            continue;
+        return env->CallIntMethod(method, getModifiers);
+    }
+    return -1;
+}
+
+}  // namespace
+
+void lookUpMainClass(JNIEnv* env, const char* slashedName)
+{
+    if (!jniTableComplete(env)) {
+        writeRecord("lookup", "unavailable: the VM's JNI function table is incomplete");
+        return;
+    }
+    jclass system = env->FindClass("java/lang/System");
+    jmethodID getProperty = system != nullptr
+                                ? env->GetStaticMethodID(system, "getProperty",
+                                                         "(Ljava/lang/String;)Ljava/lang/String;")
+                                : nullptr;
+    jclass classClass = env->FindClass("java/lang/Class");
+    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+    jmethodID forName =
+        classClass != nullptr
+            ? env->GetStaticMethodID(classClass, "forName",
+                                     "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;")
+            : nullptr;
+    jmethodID systemLoader =
+        loaderClass != nullptr ? env->GetStaticMethodID(loaderClass, "getSystemClassLoader",
+                                                        "()Ljava/lang/ClassLoader;")
+                               : nullptr;
+    if (getProperty == nullptr || forName == nullptr || systemLoader == nullptr) {
+        env->ExceptionClear();
+        writeRecord("lookup", "unavailable: the VM's class library lacks Class.forName or "
+                              "System.getProperty");
+        return;
+    }
+    recordProperty(env, system, getProperty, "java.version");
+    recordProperty(env, system, getProperty, "java.home");
+    recordProperty(env, system, getProperty, "java.class.path");
+
+    // FindClass, called with no Java code on the stack, uses the system
+    // class loader; Class.forName takes the dotted form of the same name.
+    std::size_t length = strnlen(slashedName, sizeof g_dotted - 1);
+    std::memcpy(g_dotted, slashedName, length);
+    g_dotted[length] = '\0';
+    for (char* c = g_dotted; *c != '\0'; ++c) {
+        if (*c == '/')
+            *c = '.';
+    }
+    // HotSpot gives the main thread the system class loader as its context
+    // loader; the Windows VM's FindClass takes its context loader too.
+    jobject loader = nullptr;
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    jmethodID currentThread = threadClass != nullptr
+                                  ? env->GetStaticMethodID(threadClass, "currentThread",
+                                                           "()Ljava/lang/Thread;")
+                                  : nullptr;
+    jmethodID contextLoader = threadClass != nullptr
+                                  ? env->GetMethodID(threadClass, "getContextClassLoader",
+                                                     "()Ljava/lang/ClassLoader;")
+                                  : nullptr;
+    if (currentThread != nullptr && contextLoader != nullptr) {
+        jobject thread = env->CallStaticObjectMethod(threadClass, currentThread);
+        if (thread != nullptr)
+            loader = env->CallObjectMethod(thread, contextLoader);
+    }
+    env->ExceptionClear();
+    if (loader == nullptr)
+        loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
+    jstring name = env->NewStringUTF(g_dotted);
+    jobject found = nullptr;
+    if (env->ExceptionOccurred() == nullptr && name != nullptr)
+        found = env->CallStaticObjectMethod(classClass, forName, name, JNI_FALSE, loader);
+    if (found == nullptr) {
+        writeRecord("class", "not found");
+        recordException(env);
+        return;
+    }
+    writeRecord("class", "found");
+    int modifiers = mainModifiers(env, static_cast<jclass>(found));
+    if (modifiers == -2)
+        writeRecord("main", "unknown");
+    else if (modifiers < 0)
+        writeRecord("main", "missing");
+    else
+        writeRecord("main", (modifiers & modifierStatic) != 0 ? "static" : "not static");
+}

@@ -1,0 +1,31 @@
+#include "launcher_facts.h"
+
+#include <cstring>
+
+#include "byte_source.h"
+#include "elf_image.h"
+#include "pe_image.h"
+
+bool takeModulePath(const char* programPath, char (&modulePath)[modulePathCapacity])
+{
+    std::size_t length = strnlen(programPath, sizeof modulePath - 1);
+    std::memcpy(modulePath, programPath, length);
+    modulePath[length] = '\0';
+    return programPath[length] == '\0';
+}
+
+void readLauncherBuild(const char* programPath, LauncherBuild& build)
+{
+    build = {};
+    ByteSource source;
+    if (!openFileSource(programPath, source))
+        return;
+    static PeHeaders pe;
+    ElfHeaders elf;
+    if (readPeHeaders(source, pe) == PeRead::ok) {
+        build = {true, true, pe.plus ? 64 : 32, pe.subsystem == peSubsystemGui};
+    } else if (readElfHeaders(source, elf) == ElfRead::ok) {
+        build = {true, false, elf.is64 ? 64 : 32, false};
+    }
+    closeFileSource(source);
+}

@@ -1,0 +1,24 @@
+// What a new user trips over in a configuration file that the launcher's
+// own reading cannot say: a key spelt with a letter missing or swapped, a
+// key found inside a comment, a main class value that is no class name, and
+// a file whose NUL bytes (UTF-16) end the text early. Each reports a line
+// only when it finds something.
+#pragma once
+
+#include <cstddef>
+
+// The first word of the text one letter away from key (one missing, extra,
+// changed, or two neighbours swapped). True when one was reported.
+bool reportMisspeltKey(const char* text, std::size_t length, const char* key);
+
+// Whether the key's first occurrence, which the launcher takes, stands on a
+// comment line (# or ! first); reports it if so.
+bool reportKeyInComment(const char* text, std::size_t length, const char* key);
+
+// Whether the main class value is a Java class name (dots or slashes
+// between identifiers); reports why not.
+bool reportClassName(const char* value);
+
+// The text ends at its first NUL byte: says so when that cut the delivered
+// bytes short, naming UTF-16 when the bytes look like it.
+void reportTextCut(const char* bytes, std::size_t delivered, std::size_t length);

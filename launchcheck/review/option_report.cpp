@@ -1,0 +1,122 @@
+#include "option_report.h"
+
+#include <jni.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "launch_settings.h"
+#include "option_review.h"
+#include "platform/check_files.h"
+#include "report.h"
+#include "vm_options.h"
+
+namespace {
+
+// 4095 bytes of option text hold at most 2048 words.
+constexpr int wordCapacity = (LaunchSettings::optionsCapacity + 1) / 2;
+
+char g_text[LaunchSettings::optionsCapacity];
+JavaVMOption g_words[wordCapacity];
+WordReview g_reviews[wordCapacity];
+
+void reportInstead(const WordReview& review, int index, int count)
+{
+    const char* word = g_words[index].optionString;
+    // The value is the next word, or what follows the option's name.
+    const char* value = "VALUE";
+    const char* equals = std::strchr(word, '=');
+    const char* colon = std::strchr(word, ':');
+    if (word[0] == '@')
+        value = word + 1;
+    else if (equals != nullptr)
+        value = equals + 1;
+    else if (colon != nullptr)
+        value = colon + 1;
+    else if (index + 1 < count && g_reviews[index + 1].verdict == OptionVerdict::valueOfSkipped)
+        value = g_words[index + 1].optionString;
+    char instead[LaunchSettings::optionsCapacity + 160];
+    std::snprintf(instead, sizeof instead, review.instead, value);
+    reportValue("      write instead", instead);
+}
+
+void reportEntries(const char* value, char separator)
+{
+    static char entry[LaunchSettings::optionsCapacity];
+    for (const char* at = value;;) {
+        const char* end = std::strchr(at, separator);
+        std::size_t length = end != nullptr ? static_cast<std::size_t>(end - at) : std::strlen(at);
+        std::memcpy(entry, at, length);
+        entry[length] = '\0';
+        const char* what = "a file";
+        if (length > 0 && entry[length - 1] == '*')
+            what = "a wildcard: the VM never expands it (the java command does); name each jar";
+        else if (length == 0)
+            what = "empty";
+        else if (probePath(entry) == PathKind::missing)
+            what = "DOES NOT EXIST (seen from the working directory)";
+        else if (probePath(entry) == PathKind::folder)
+            what = "a folder";
+        char label[64];
+        std::snprintf(label, sizeof label, "entry [%.*s]", 40, entry);
+        if (length > 40)
+            std::snprintf(label, sizeof label, "entry [%.37s...]", entry);
+        reportFact(label, what);
+        if (end == nullptr)
+            return;
+        at = end + 1;
+    }
+}
+
+}  // namespace
+
+int reportOptionReview(const char* text)
+{
+    reportHeading("Options the VM receives");
+    std::size_t length = strnlen(text, sizeof g_text - 1);
+    std::memcpy(g_text, text, length);
+    g_text[length] = '\0';
+    int total = splitVmOptions(g_text, g_words, wordCapacity);
+    int count = total < wordCapacity ? total : wordCapacity;
+    char separator = classPathSeparator();
+    OptionReview review;
+    reviewOptions(g_words, count, separator, g_reviews, review);
+    int skipped = 0;
+    for (int i = 0; i < count; ++i) {
+        const WordReview& r = g_reviews[i];
+        reportWord(i + 1, g_words[i].optionString);
+        char line[128];
+        std::snprintf(line, sizeof line, "      %s", verdictText(r.verdict));
+        reportNote(line);
+        if (r.instead != nullptr)
+            reportInstead(r, i, count);
+        if (r.quoted)
+            reportNote("      its quotes stay in it: the VM receives them as part of the value");
+        if (r.wildcard)
+            reportNote("      a class path entry ends in *: the VM never expands it");
+        if (r.overriddenBy >= 0) {
+            std::snprintf(line, sizeof line, "      given again as word %d, whose value wins",
+                          r.overriddenBy + 1);
+            reportNote(line);
+        }
+        if (r.verdict == OptionVerdict::javaCommandOnly || r.verdict == OptionVerdict::bareWord ||
+            r.verdict == OptionVerdict::unknownOption || r.verdict == OptionVerdict::valueOfSkipped)
+            ++skipped;
+    }
+    char summary[96];
+    std::snprintf(summary, sizeof summary, "skipped by the VM without a word: %d of %d", skipped,
+                  count);
+    reportNote(summary);
+    if (review.classPathWord < 0) {
+        reportBracketed("class path", ".");
+        reportNote("(no -Djava.class.path: the VM's default, the working directory)");
+        return total;
+    }
+    const char* value = classPathValue(g_words[review.classPathWord].optionString);
+    char label[64];
+    std::snprintf(label, sizeof label, "class path (word %d, the last that sets it)",
+                  review.classPathWord + 1);
+    reportBracketed(label, value);
+    reportEntries(value, separator);
+    return total;
+}
