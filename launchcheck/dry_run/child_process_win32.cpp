@@ -1,5 +1,7 @@
-// Windows: CreateProcessA of this program's own file with both output
-// streams on one pipe. The pipe is read only as far as it holds bytes, so
+// Windows: CreateProcessW of this program's own file with both output
+// streams on one pipe. The file is named by its wide path, so the check
+// restarts itself from a folder of any name; the arguments are ANSI text
+// (the launcher's path as the launcher names it) and convert as such. The pipe is read only as far as it holds bytes, so
 // that the wait on the process keeps the time limit.
 #include "child_process.h"
 #include "output_lines.h"
@@ -11,6 +13,8 @@
 namespace {
 
 char g_commandLine[32768];
+wchar_t g_wideCommandLine[32768];
+wchar_t g_self[32768];
 
 bool put(std::size_t& length, char c)
 {
@@ -70,18 +74,22 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
 {
     exitStatus = -1;
     startOutputLines();
-    char self[MAX_PATH + 1] = {};
-    DWORD selfLength = GetModuleFileNameA(nullptr, self, MAX_PATH);
-    if (selfLength == 0 || selfLength >= MAX_PATH)
+    const DWORD selfCapacity = sizeof g_self / sizeof g_self[0];
+    DWORD selfLength = GetModuleFileNameW(nullptr, g_self, selfCapacity);
+    if (selfLength == 0 || selfLength >= selfCapacity)
         return ChildEnd::notStarted;
+    // The child never reads its own name: a fixed one keeps the line ANSI.
     std::size_t length = 0;
     g_commandLine[0] = '\0';
-    if (!putArgument(length, self))
+    if (!putArgument(length, "launchcheck"))
         return ChildEnd::notStarted;
     for (int i = 0; i < count; ++i) {
         if (!putArgument(length, arguments[i]))
             return ChildEnd::notStarted;
     }
+    const int wideCapacity = static_cast<int>(sizeof g_wideCommandLine / sizeof g_wideCommandLine[0]);
+    if (MultiByteToWideChar(CP_ACP, 0, g_commandLine, -1, g_wideCommandLine, wideCapacity) == 0)
+        return ChildEnd::notStarted;
 
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr;
@@ -91,15 +99,15 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     HANDLE nothing = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                  OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = nothing;
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION process = {};
-    BOOL started = CreateProcessA(self, g_commandLine, nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                  nullptr, nullptr, &startup, &process);
+    BOOL started = CreateProcessW(g_self, g_wideCommandLine, nullptr, nullptr, TRUE,
+                                  CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
     CloseHandle(writeEnd);
     if (nothing != INVALID_HANDLE_VALUE)
         CloseHandle(nothing);
