@@ -173,21 +173,6 @@ const std::string& elsewhere()
     return folder;
 }
 
-// The check, copied once into the scratch tree: its dry run starts its own
-// file again by the name the ANSI calls give it, which holds no name of an
-// arbitrary checkout folder.
-const std::string& launchcheck()
-{
-    static const std::string copy = [] {
-        const std::string built = LAUNCHCHECK;
-        const std::string path =
-            joinPath(makeScratchFolder("check"), built.substr(built.find_last_of('/') + 1));
-        copyFile(buildTreePath(built), path);
-        return path;
-    }();
-    return copy;
-}
-
 std::string lastLine(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
@@ -237,7 +222,7 @@ void runRow(const Row& row)
 #ifdef _WIN32
             const std::string program = joinPath(joinPath(root, row.launchersBelow),
                                                  programNames[build]);
-            check = runCommandLineUtf8(launchcheck(),
+            check = runCommandLineUtf8(buildTreePath(LAUNCHCHECK),
                                        "launchcheck \"" + program + "\"", elsewhere());
             run = runCommandLineUtf8(program, "\"" + program + "\"", elsewhere());
 #endif
@@ -246,7 +231,7 @@ void runRow(const Row& row)
             if (!row.arguments.empty())
                 checkArguments.push_back("--");
             checkArguments.insert(checkArguments.end(), row.arguments.begin(), row.arguments.end());
-            check = runProgram(launchcheck(), checkArguments, elsewhere());
+            check = runProgram(buildTreePath(LAUNCHCHECK), checkArguments, elsewhere());
             run = runProgram(folder.program(build), row.arguments, elsewhere());
         }
         EXPECT_EQ(check.errorOutput, "");
@@ -917,7 +902,7 @@ TEST(LaunchCheck, NoLauncherNoPrediction)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        ProgramRun check = runProgram(launchcheck(), {c.path}, elsewhere());
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {c.path}, elsewhere());
         EXPECT_EQ(check.status, 9);
         EXPECT_NE(check.output.find(c.says), std::string::npos) << check.output;
         EXPECT_EQ(lastLine(check.output).compare(0, 11, "no status: "), 0) << check.output;
@@ -954,7 +939,7 @@ TEST(LaunchCheck, CommandLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "(nothing)" : c.arguments[0]);
-        ProgramRun check = runProgram(launchcheck(), c.arguments, elsewhere());
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), c.arguments, elsewhere());
         EXPECT_EQ(check.status, c.status) << check.output;
         for (const std::string& line : c.says)
             EXPECT_NE(check.output.find(line), std::string::npos) << "no \"" << line << "\" in:\n"
