@@ -66,13 +66,18 @@ test-native: build-native
 # Each Wine rig comes up once, before any of its tests runs. The 64-bit
 # tests also pair the 64-bit bridge with the 32-bit build's dictionary (and
 # the reverse), so the 32-bit build comes first.
+# Under load, Wine now and then fails to start a process at all (error 1359,
+# seen on the 64-bit rig with unchanged code): a failed test there runs
+# once more, so only a fault that repeats fails the run.
+WINE_CTEST_RETRY := --repeat until-pass:2
+
 test-win32: build-win32
 	bash scripts/wine-rig.sh start
-	ctest --preset win32
+	ctest --preset win32 $(WINE_CTEST_RETRY)
 
 test-win64: build-win64 build-win32
 	LAUNCHER_WINE_ARCH=win64 bash scripts/wine-rig.sh start
-	ctest --preset win64
+	ctest --preset win64 $(WINE_CTEST_RETRY)
 
 test-sanitize: build-sanitize
 	ctest --preset sanitize
