@@ -12,11 +12,11 @@ StepStatus loadJvmLibrary(const char* path, const char* launcherFolder,
                           JvmEntryPoints& entryPoints)
 {
     static char resolved[libraryPathCapacity];
-    if (joinsRelativeLibraryPaths())
-        resolveLibraryPath(path, launcherFolder, resolved);
-    else
-        resolveLibraryPath(path, "", resolved);
-    void* library = loadLibrary(resolved);
+    LibraryPathKind kind =
+        resolveLibraryPath(path, joinsRelativeLibraryPaths() ? launcherFolder : "", resolved);
+    // A bare name, found by the standard search or not at all, has no
+    // folder of its own to look in; the launch check models the same rule.
+    void* library = loadLibrary(resolved, kind != LibraryPathKind::bareName);
     if (library == nullptr)
         return stepFailed;
     entryPoints.createJavaVm =

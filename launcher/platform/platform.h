@@ -30,10 +30,10 @@ void changeDirectory(const char* path);
 bool joinsRelativeLibraryPaths();
 
 // Loads a shared library by the path given, unchanged; null when it fails.
-// On Windows a path with a folder that fails once is tried again with the
-// library's folder and the folder above it searched for its DLLs. The
-// library is never unloaded.
-void* loadLibrary(const char* path);
+// On Windows, with withRuntimeFolders, a load that fails once is tried again
+// with the library's folder and the folder above it searched for its DLLs;
+// Linux has no second load. The library is never unloaded.
+void* loadLibrary(const char* path, bool withRuntimeFolders);
 
 // The address of an exported function, or null when the library has none.
 void* findSymbol(void* library, const char* name);

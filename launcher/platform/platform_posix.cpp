@@ -31,7 +31,7 @@ void changeDirectory(const char* path)
     }
 }
 
-void* loadLibrary(const char* path)
+void* loadLibrary(const char* path, bool)
 {
     // An empty name would hand back the launcher itself, which is not a VM.
     if (path[0] == '\0')

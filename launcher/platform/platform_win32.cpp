@@ -30,17 +30,6 @@ bool cutAtLastSeparator(char* path)
     return true;
 }
 
-bool namesAFolder(const char* path)
-{
-    if (path[0] != '\0' && path[1] == ':')
-        return true;
-    for (const char* c = path; *c != '\0'; ++c) {
-        if (*c == '\\' || *c == '/')
-            return true;
-    }
-    return false;
-}
-
 // The second load: the library's own folder (LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR)
 // and the folder above it join the application's and the system's folders,
 // where a runtime keeps the DLLs of bin\server\jvm.dll. Nothing else: not
@@ -110,12 +99,10 @@ void changeDirectory(const char* path)
     SetCurrentDirectoryA(path);
 }
 
-void* loadLibrary(const char* path)
+void* loadLibrary(const char* path, bool withRuntimeFolders)
 {
     HMODULE library = LoadLibraryA(path);
-    // A bare name, found by the standard search or not at all, has no
-    // folder of its own to look in.
-    if (library == nullptr && namesAFolder(path))
+    if (library == nullptr && withRuntimeFolders)
         library = loadWithRuntimeFolders(path);
     return reinterpret_cast<void*>(library);
 }
