@@ -45,8 +45,6 @@ void reportUnknowns(bool dryRunDone, const CheckLimits& limits)
     reportCheckLimits(limits);
 }
 
-// The launcher's own arguments join the option text as its build appends
-// them: the windowed build as one command-line tail.
 // Whether both builds append these arguments alike: none empty, none with
 // a blank or tab.
 bool argumentsAlike(const CheckCommand& command)
@@ -59,6 +57,8 @@ bool argumentsAlike(const CheckCommand& command)
     return true;
 }
 
+// The launcher's own arguments join the option text as its build appends
+// them: the windowed build as one command-line tail.
 bool appendLauncherArguments(const CheckCommand& command, const LauncherBuild& build)
 {
     reportHeading("Launcher arguments");
