@@ -244,6 +244,99 @@ TEST(RealJvm, LibraryThatDoesNotLoadGivesStatus2)
     }
 }
 
+// The launcher hands main null and its command line to the VM as options: an
+// adapter main takes the document from -Dfile and calls the application's own
+// main(String[]). A relative path resolves against the launcher's folder, the
+// current directory, wherever the launcher was started from. The rows keep to
+// relative paths: the checkout's folder may hold blanks, which no argument
+// carries on Linux.
+TEST(RealJvm, AdapterMainTakesTheDocumentFromAProperty)
+{
+    std::string folder = makeLaunchFolder("adapter", classPath, "org.example.viewer.Start");
+    makeFolder(joinPath(folder, "notes"));
+    writeFile(joinPath(folder, "notes/a.txt"), "text\n");
+    const std::string document = joinPath(folder, "notes/a.txt");
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string printed;
+    } cases[] = {
+        {"no document", {}, "Viewer.main received 0 arguments\n"},
+        {"relative path", {"-Dfile=notes/a.txt"},
+         "Viewer.main received 1 arguments\n[notes/a.txt] is " + document + ", a file\n"},
+        {"quoted, as a file association writes it", {"-Dfile=\"notes/a.txt\""},
+         "Viewer.main received 1 arguments\n[notes/a.txt] is " + document + ", a file\n"},
+        {"missing document", {"-Dfile=notes/b.txt"},
+         "Viewer.main received 1 arguments\n[notes/b.txt] is " + joinPath(folder, "notes/b.txt") +
+             ", not found\n"},
+    };
+    for (const Case& c : cases) {
+        for (const Launcher& launcher : launchers) {
+            SCOPED_TRACE(std::string(launcher.name) + ": " + c.what);
+            ProgramRun run = launch(launcher, folder, c.arguments);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.output, directoryLine(folder) + c.printed);
+            EXPECT_EQ(run.errorOutput, "");
+        }
+    }
+}
+
+// A class path longer than the option text allows (4095 bytes) fits in the
+// manifest of a jar that holds nothing else: the VM follows its Class-Path.
+TEST(RealJvm, ManifestClassPathCarriesALongClassPath)
+{
+    const int fillers = 150;
+    std::string folder = makeLaunchFolder("manifest");
+    makeFolder(joinPath(folder, "lib"));
+    makeFolder(joinPath(folder, "empty"));
+    auto jar = [&](const std::vector<std::string>& arguments) {
+        ProgramRun run = runProgram(JAR_TOOL, arguments, folder);
+        ASSERT_EQ(run.status, 0) << run.output << run.errorOutput;
+    };
+    jar({"--create", "--file", "lib/viewer.jar", "-C", FIXTURE_CLASSES, "org/example/viewer"});
+    jar({"--create", "--file", "filler.jar", "-C", FIXTURE_CLASSES, "Report.class"});
+    // The application's classes come last, behind every filler jar.
+    std::string classPathList;
+    std::string manifest = "Class-Path:";
+    for (int i = 1; i <= fillers + 1; ++i) {
+        std::string entry = i <= fillers
+                                ? "lib/dependency-with-a-longer-name-" + std::to_string(i) + ".jar"
+                                : "lib/viewer.jar";
+        if (i <= fillers)
+            copyFile(joinPath(folder, "filler.jar"), joinPath(folder, entry));
+        classPathList += (i > 1 ? ":" : "") + entry;
+        // A continuation line starts with one blank; the second separates the entries.
+        manifest += (i > 1 ? "  " : " ") + entry + "\n";
+    }
+    ASSERT_GT(classPathList.size(), 4095u);
+    writeFile(joinPath(folder, "manifest.txt"), manifest);
+    jar({"--create", "--file", "viewer-classpath.jar", "--manifest", "manifest.txt", "-C", "empty",
+         "."});
+
+    const std::string configPath = joinPath(folder, configName);
+    struct Case {
+        const char* what;
+        std::string options;
+        int status;
+        std::string printed;
+    } cases[] = {
+        {"the list itself", "-Djava.class.path=" + classPathList, 1,
+         "Can not load jvm arguments from " + configPath + "\n"},
+        {"the list in a manifest", "-Djava.class.path=viewer-classpath.jar", 0,
+         "Viewer.main received 0 arguments\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(configPath, configText(JVM_LIBRARY, c.options, "org.example.viewer.Start"));
+        for (const Launcher& launcher : launchers) {
+            SCOPED_TRACE(std::string(launcher.name) + ": " + c.what);
+            ProgramRun run = launch(launcher, folder);
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_EQ(run.output, directoryLine(folder) + c.printed);
+            EXPECT_EQ(run.errorOutput, "");
+        }
+    }
+}
+
 // The sample shipped beside the Windows executables must read as intended:
 // none of its notes may capture a key.
 TEST(RealJvm, SampleConfigurationReadsAsIntended)

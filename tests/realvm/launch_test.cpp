@@ -55,6 +55,55 @@ TEST(RealVmOptions, ConfiguredOptionsInOrderThenTheCommandLine)
     }
 }
 
+// A file association or a shortcut starts the windowed launcher with
+// "<program>" -Dfile="%1": the quotes keep the document's blanks in one
+// option and reach the application with it. One flag serves apostrophes and
+// double quotes, so an apostrophe inside the quotes ends the protection. The
+// console build's C runtime removes the quotes before the launcher sees them,
+// unless each is escaped with a backslash.
+TEST(RealVmOptions, FileAssociationHandsTheDocumentOver)
+{
+    const char* documents[] = {"a.txt", "My Docs\\a.txt", "Bob's\\a.txt", "Bob's Docs\\a.txt"};
+    struct Row {
+        Build build;
+        std::string tail;
+        std::string recorded;
+    } rows[] = {
+        {Build::windowed, "-Dfile=\"My Docs\\a.txt\"",
+         "file=[\"My Docs\\a.txt\"]\nread: My Docs\\a.txt\n"},
+        {Build::windowed, "-Dfile=\"Bob's\\a.txt\"", "file=[\"Bob's\\a.txt\"]\nread: Bob's\\a.txt\n"},
+        {Build::windowed, "-Dfile=a.txt", "file=[a.txt]\nread: a.txt\n"},
+        // The apostrophe closes the protection the double quote opened: the
+        // blank behind it separates two options.
+        {Build::windowed, "-Dfile=\"Bob's Docs\\a.txt\"",
+         "file=[\"Bob's]\nnot found: \"Bob's\n"},
+        {Build::windowed, "-Dfile='Bob's Docs\\a.txt'", "file=['Bob's]\nnot found: 'Bob's\n"},
+        {Build::console, "-Dfile=\"My Docs\\a.txt\"", "file=[My]\nnot found: My\n"},
+        // Escaped, the quotes pass the C runtime and protect the blank in the option text.
+        {Build::console, "-Dfile=\\\"My Docs\\a.txt\\\"",
+         "file=[\"My Docs\\a.txt\"]\nread: My Docs\\a.txt\n"},
+        {Build::console, "-Dfile=a.txt", "file=[a.txt]\nread: a.txt\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(buildName(row.build) + " " + row.tail);
+        ShippedFolder folder = makeShippedFolder();
+        for (const char* document : documents) {
+            std::string name = document;
+            std::size_t slash = name.rfind('\\');
+            if (slash != std::string::npos)
+                makeFolder(joinPath(folder.folder, name.substr(0, slash)));
+            writeFile(joinPath(folder.folder, name), name);
+        }
+        writeConfiguration(folder, baseOptions, "org.example.shipped.Opening");
+
+        ProgramRun run = launch(folder, row.build, row.tail);
+
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, currentDirectoryLine(folder));
+        EXPECT_EQ(applicationFile(folder, "opening.txt"), row.recorded);
+    }
+}
+
 TEST(RealVmLifetime, LauncherWaitsForTheLastNonDaemonThreadThenExitsWithZero)
 {
     for (Build build : builds) {
