@@ -37,9 +37,10 @@ void reportUnknowns(bool dryRunDone, const CheckLimits& limits)
     if (!dryRunDone) {
         reportNote("whether the VM accepts every option (it ends the launch with status 3 if not);");
         reportNote("whether the main class and its static main(String[]) exist (status 4 if not);");
+        reportNote("whether main ends with an exception (status 5 if it does);");
     } else {
         reportNote("what the main class's static initialisers and main do (an exception in an");
-        reportNote("  initialiser still ends the launch with status 4);");
+        reportNote("  initialiser still ends the launch with status 4, one that ends main with 5);");
     }
     reportLoaderLimits();
     reportCheckLimits(limits);

@@ -1,6 +1,8 @@
 // The launch sequence: module path, launch files, configuration, arguments,
-// VM library, VM, main class, shutdown. The first failing step prints its one
-// message and ends the launch with its status; nothing is retried.
+// VM library, VM, main class, its uncaught exception, shutdown. The first
+// failing step prints its one message and ends the launch with its status;
+// nothing is retried. An exception that ends main still lets the VM shut
+// down first, so its message comes last.
 #include "launch_sequence.h"
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "messages.h"
 #include "platform/platform.h"
 #include "status.h"
+#include "uncaught_exception.h"
 #include "vm_bootstrap.h"
 
 namespace {
@@ -51,7 +54,11 @@ int completeLaunch(StepStatus appended)
         return report(launchNoJvm, msg::cannotCreateJvm, nullptr);
     if (callMainClass() != stepOk)
         return report(launchNoMainClass, msg::callMainFailed, nullptr);
+    // Handed over before the shutdown, which waits for the other threads.
+    StepStatus mainEnded = handOverUncaughtException(g_jniEnv);
     destroyJvm();
+    if (mainEnded != stepOk)
+        return report(launchMainThrew, msg::mainThrew, nullptr);
     return launchOk;
 }
 

@@ -89,6 +89,52 @@ TEST(RealVmLifetime, SystemExitEndsTheLauncherWithItsStatus)
     }
 }
 
+// An exception that ends main goes to the main thread's uncaught-exception
+// handler and the launch ends with status 5, after the other non-daemon
+// threads; System.exit keeps its status, a main that returns gives 0.
+TEST(RealVmLifetime, HowMainEndsGivesItsStatus)
+{
+    const std::string threw = launcherLine("the application's main ended with an exception");
+    const std::string thrown = "java.lang.IllegalStateException: config file missing";
+    struct Case {
+        const char* how;
+        int status;
+        std::string printed;   // after the directory line
+        std::string recorded;  // ending.txt
+        // The VM's account on the error stream: this VM's default handler
+        // prints the stack trace without HotSpot's "Exception in thread" line.
+        bool vmDescribes;
+    } cases[] = {
+        {"throw", 5, threw, "main throws\n", true},
+        {"handler", 5, threw, "main throws\nown handler: main's thread " + thrown + "\n", false},
+        // Written a second after main threw: the launch waits for it.
+        {"worker", 5, threw, "main throws\nworker finished\n", true},
+        {"exit", 7, "", "<absent>", false},
+        {"return", 0, "", "main returned\n", false},
+    };
+    for (const Case& c : cases) {
+        for (Build build : builds) {
+            SCOPED_TRACE(buildName(build) + " " + c.how);
+            ShippedFolder folder = makeShippedFolder();
+            writeConfiguration(folder, std::string(baseOptions) + " -Dend.how=" + c.how,
+                               "org.example.shipped.Ending");
+
+            ProgramRun run = launchWithErrorOutput(folder, build);
+
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_EQ(run.output, currentDirectoryLine(folder) + c.printed);
+            EXPECT_EQ(applicationFile(folder, "ending.txt"), c.recorded);
+            if (c.vmDescribes) {
+                EXPECT_NE(run.errorOutput.find(thrown), std::string::npos) << run.errorOutput;
+                EXPECT_NE(run.errorOutput.find("org.example.shipped.Ending.main"), std::string::npos)
+                    << run.errorOutput;
+            } else {
+                EXPECT_EQ(run.errorOutput, "");
+            }
+        }
+    }
+}
+
 TEST(RealVmFailures, JvmPathWithoutAVmGivesStatus2)
 {
     const char* jvmPaths[] = {
