@@ -6,6 +6,31 @@
 
 namespace {
 
+jchar g_exceptionText[exceptionTextCapacity];
+
+// Throwable.toString(): the class name and the message, which a window
+// that shows the failure names.
+void keepExceptionText(JNIEnv* env, jthrowable thrown)
+{
+    jclass throwableClass = env->FindClass("java/lang/Throwable");
+    jmethodID toString = throwableClass == nullptr
+                             ? nullptr
+                             : env->GetMethodID(throwableClass, "toString", "()Ljava/lang/String;");
+    jstring text = toString == nullptr
+                       ? nullptr
+                       : static_cast<jstring>(env->CallObjectMethod(thrown, toString));
+    if (text != nullptr && !env->ExceptionCheck()) {
+        jsize length = env->GetStringLength(text);
+        if (length > exceptionTextCapacity - 1)
+            length = exceptionTextCapacity - 1;
+        if (length > 0)
+            env->GetStringRegion(text, 0, length, g_exceptionText);
+        g_exceptionText[length < 0 ? 0 : length] = 0;
+    }
+    if (env->ExceptionCheck())
+        env->ExceptionClear();
+}
+
 // The main thread's own handler, else its group, which every Java thread
 // has on a full class library; null when neither is there.
 jobject threadHandler(JNIEnv* env, jclass threadClass, jobject thread)
@@ -73,6 +98,8 @@ StepStatus handOverUncaughtException(JNIEnv* env)
         return stepOk;
     jthrowable thrown = env->ExceptionOccurred();
     env->ExceptionClear();
+    if (thrown != nullptr)
+        keepExceptionText(env, thrown);
     if (thrown != nullptr && !callHandler(env, thrown)) {
         if (env->ExceptionCheck())
             env->ExceptionClear();
@@ -81,4 +108,9 @@ StepStatus handOverUncaughtException(JNIEnv* env)
         env->ExceptionClear();
     }
     return stepFailed;
+}
+
+const jchar* uncaughtExceptionText()
+{
+    return g_exceptionText;
 }

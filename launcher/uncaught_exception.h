@@ -12,4 +12,11 @@
 // thread without one, to Thread.getDefaultUncaughtExceptionHandler(); a VM
 // that offers neither describes it with ExceptionDescribe. Nothing is left
 // pending afterwards, and the result is stepFailed.
+// Before the handler runs, the exception's toString() is kept, cut to fit.
 StepStatus handOverUncaughtException(JNIEnv* env);
+
+constexpr jsize exceptionTextCapacity = 512;
+
+// The exception's class and message as its toString() gave them, in UTF-16
+// and NUL-terminated; empty when main did not throw or toString failed.
+const jchar* uncaughtExceptionText();
