@@ -104,10 +104,14 @@ function(add_launcher_manifest target)
     target_sources(${target} PRIVATE "${script}")
 endfunction()
 
-# The stack reserve of a launcher program, when the build is given one.
-function(add_launcher_stack_size target)
-    if(launcher_stack_bytes)
-        target_link_options(${target} PRIVATE "-Wl,--stack,${launcher_stack_bytes}")
+# The stack reserve of a launcher program, in bytes: the build's own
+# (STACK_SIZE) when BYTES is empty; nothing when neither is given.
+function(add_launcher_stack_size target bytes)
+    if(NOT bytes)
+        set(bytes "${launcher_stack_bytes}")
+    endif()
+    if(bytes)
+        target_link_options(${target} PRIVATE "-Wl,--stack,${bytes}")
     endif()
 endfunction()
 

@@ -23,6 +23,7 @@
 #include "platform/check_files.h"
 #include "platform/platform.h"
 #include "report.h"
+#include "stack_report.h"
 #include "status.h"
 #include "vm_options.h"
 
@@ -187,6 +188,8 @@ int main(int argc, char** argv)
     int words = config.optionWords;
     if (status != launchNoArguments)
         words = reportOptionReview(LaunchSettings::java_options);
+    if (status != launchNoArguments)
+        reportMainStack(build, LaunchSettings::java_options);
     if (status == launchOk && !libraryLoads)
         status = launchNoLibrary;
     if (status == launchOk && words > maxVmOptions)

@@ -135,6 +135,62 @@ TEST(RealVmLifetime, HowMainEndsGivesItsStatus)
     }
 }
 
+// main runs on the process's first thread, whose stack is the launcher's
+// reserve (make dist STACK_SIZE): the test builds have 64 MiB, the plain
+// ones the linker's 2 MiB. This VM checks its own stack use against -Xss
+// (128 KiB without it) on that thread too, so a deep recursion needs both;
+// with -Xss past the real reserve, its check misfires at once.
+TEST(RealVmLifetime, DeepRecursionInMainNeedsTheLaunchersStackSize)
+{
+    struct Case {
+        const char* what;
+        bool deepStack;
+        const char* xss;
+        int status;
+        const char* recorded;
+    } cases[] = {
+        {"2 MiB reserve, -Xss64m", false, " -Xss64m", 5, "<absent>"},
+        {"64 MiB reserve, -Xss64m", true, " -Xss64m", 0, "reached 100000\n"},
+        {"64 MiB reserve, no -Xss", true, "", 0, "StackOverflowError\n"},
+    };
+    for (const Case& c : cases) {
+        for (Build build : builds) {
+            SCOPED_TRACE(buildName(build) + " " + c.what);
+            ShippedFolder folder = makeShippedFolder();
+            if (c.deepStack) {
+                copyFile(build == Build::console ? DEEP_CONLAUNCHER : DEEP_GUILAUNCHER,
+                         folder.program(build));
+            }
+            writeConfiguration(folder, std::string(baseOptions) + c.xss + " -Ddepth=100000",
+                               "org.example.shipped.Recursing");
+
+            ProgramRun run = launchWithErrorOutput(folder, build);
+
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_EQ(applicationFile(folder, "recursing.txt"), c.recorded);
+            if (c.status == 5) {
+                EXPECT_NE(run.errorOutput.find("StackOverflowError"), std::string::npos)
+                    << run.errorOutput;
+            }
+
+            // The check names the stack main gets, and what -Xss does not change.
+            const std::string check = checkProgram();
+            ProgramRun report = runCommandLine(
+                check, "\"" + check + "\" --no-dry-run \"" + folder.program(build) + "\"",
+                folder.folder);
+            EXPECT_NE(report.output.find(c.deepStack
+                                             ? "reserve in the launcher's header: 64 MiB (67108864 bytes)"
+                                             : "reserve in the launcher's header: 2 MiB (2097152 bytes)"),
+                      std::string::npos)
+                << report.output;
+            bool noted = report.output.find("-Xss sizes only the threads the VM starts") !=
+                         std::string::npos;
+            EXPECT_EQ(noted, c.xss[0] != '\0') << report.output;
+            EXPECT_EQ(report.output.find("make dist STACK_SIZE=SIZE") != std::string::npos, true);
+        }
+    }
+}
+
 TEST(RealVmFailures, JvmPathWithoutAVmGivesStatus2)
 {
     const char* jvmPaths[] = {
