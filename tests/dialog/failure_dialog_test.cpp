@@ -257,6 +257,10 @@ TEST(FailureDialog, NoBoxWithOutputRedirectedOrInThePlainBuild)
     };
     int number = 0;
     for (const Row& row : rows) {
+        if (row.launcher[0] == '\0') {
+            std::printf("skipped (this flavour ships the dialog): %s\n", row.what);
+            continue;
+        }
         for (const Case& c : cases()) {
             if (c.realVm)
                 continue;
