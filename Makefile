@@ -5,7 +5,10 @@
 #                Windows launchers that icon (relative to this folder);
 #                PRODUCT_NAME, PRODUCT_VERSION, COMPANY_NAME, FILE_DESCRIPTION
 #                and COPYRIGHT give the Windows files a version block,
-#                MANIFEST=app.manifest the launchers that manifest
+#                MANIFEST=app.manifest the launchers that manifest,
+#                STACK_SIZE=64m the launchers' stack reserve (the stack main
+#                runs on), FAILURE_DIALOG=1 a windowed launcher that shows
+#                its failure in a message box when its output goes nowhere
 #   make fuzz    run every fuzz target for FUZZ_SECONDS each
 #   make bench   print the speed and size figures
 # WINDOWS_TEST_VM=DIR names a folder of real Windows Java VMs (DIR/win32/jvm.dll,
@@ -38,7 +41,9 @@ ICON ?=
 # backslash in it is ever read as syntax. The check writes the values into
 # an initial cache that every Windows flavour is configured with, so that a
 # build without them returns to no version block and no manifest.
-IDENTITY := PRODUCT_NAME PRODUCT_VERSION COMPANY_NAME FILE_DESCRIPTION COPYRIGHT MANIFEST
+# STACK_SIZE (64m, say) and FAILURE_DIALOG=1 travel the same way.
+IDENTITY := PRODUCT_NAME PRODUCT_VERSION COMPANY_NAME FILE_DESCRIPTION COPYRIGHT MANIFEST \
+	STACK_SIZE FAILURE_DIALOG
 $(foreach v,$(IDENTITY),$(eval override $(v) := $$(value $(v))))
 export $(IDENTITY)
 IDENTITY_CACHE ?= build/identity.cmake

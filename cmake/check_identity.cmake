@@ -1,11 +1,13 @@
 # Whether the values that give the Windows files the product's identity can
 # be used: the texts of the version block, its version number and the
-# manifest file. Each value is judged before the resource compiler sees
+# manifest file; and the launchers' stack size and failure dialog. Each value is judged before the resource compiler sees
 # anything, so that a bad one stops the build with one line naming it.
 #
 #   check_product_version(TEXT NUMBERS FAULT)
 #   check_identity_text(NAME TEXT UNITS FAULT)
 #   check_manifest_file(PATH FAULT)
+#   check_stack_size(TEXT BYTES FAULT)
+#   check_failure_dialog(TEXT FAULT)
 # leave FAULT empty for a usable value, and otherwise give the one line that
 # names the variable and says what is wrong. check_product_version also hands
 # back the four numbers, check_identity_text the text's UTF-16 code units (a
@@ -52,6 +54,46 @@ function(check_product_version text numbers fault)
         math(EXPR count "${count} + 1")
     endwhile()
     set(${numbers} "${result}" PARENT_SCOPE)
+endfunction()
+
+# The launchers' stack reserve, which the first thread, where main runs,
+# gets on Windows: digits, then k or m, from 64k to 1024m. BYTES receives
+# the size in bytes.
+function(check_stack_size text bytes fault)
+    set(${fault} "" PARENT_SCOPE)
+    set(${bytes} "" PARENT_SCOPE)
+    set(refusal "STACK_SIZE is not a size from 64k to 1024m: digits, then k or m (for example 64m)")
+    if(NOT text MATCHES "^0*([0-9]+)([kKmM])$")
+        set(${fault} "${refusal}" PARENT_SCOPE)
+        return()
+    endif()
+    set(number "${CMAKE_MATCH_1}")
+    string(TOLOWER "${CMAKE_MATCH_2}" unit)
+    string(LENGTH "${number}" digits)
+    if(digits GREATER 7)
+        set(${fault} "${refusal}" PARENT_SCOPE)
+        return()
+    endif()
+    if(unit STREQUAL "m")
+        math(EXPR kibibytes "${number} * 1024")
+    else()
+        set(kibibytes ${number})
+    endif()
+    if(kibibytes LESS 64 OR kibibytes GREATER 1048576)
+        set(${fault} "${refusal}" PARENT_SCOPE)
+        return()
+    endif()
+    math(EXPR result "${kibibytes} * 1024")
+    set(${bytes} "${result}" PARENT_SCOPE)
+endfunction()
+
+# Whether the windowed launchers show a failure in a message box: empty or
+# 0 for no, 1 for yes.
+function(check_failure_dialog text fault)
+    set(${fault} "" PARENT_SCOPE)
+    if(NOT text MATCHES "^[01]?$")
+        set(${fault} "FAILURE_DIALOG is neither 0 nor 1" PARENT_SCOPE)
+    endif()
 endfunction()
 
 # The value of byte AT of a hex text.
@@ -225,13 +267,20 @@ endfunction()
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     check_product_identity("$ENV{PRODUCT_NAME}" "$ENV{PRODUCT_VERSION}" "$ENV{COMPANY_NAME}"
         "$ENV{FILE_DESCRIPTION}" "$ENV{COPYRIGHT}" "$ENV{MANIFEST}" fault)
+    if(NOT fault AND NOT "$ENV{STACK_SIZE}" STREQUAL "")
+        check_stack_size("$ENV{STACK_SIZE}" bytes fault)
+    endif()
+    if(NOT fault)
+        check_failure_dialog("$ENV{FAILURE_DIALOG}" fault)
+    endif()
     if(fault)
         # The leading blank keeps CMake from wrapping the line.
         message(FATAL_ERROR " ${fault}")
     endif()
     if(IDENTITY_CACHE)
         set(cache "# The Windows files' identity as make was given it, written by check_identity.cmake.\n")
-        foreach(name IN ITEMS PRODUCT_NAME PRODUCT_VERSION COMPANY_NAME FILE_DESCRIPTION COPYRIGHT MANIFEST)
+        foreach(name IN ITEMS PRODUCT_NAME PRODUCT_VERSION COMPANY_NAME FILE_DESCRIPTION COPYRIGHT MANIFEST
+                              STACK_SIZE FAILURE_DIALOG)
             set(value "$ENV{${name}}")
             set(type STRING)
             if(name STREQUAL MANIFEST)

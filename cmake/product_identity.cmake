@@ -16,6 +16,10 @@ set(LAUNCHER_FILE_DESCRIPTION "" CACHE STRING
     "File description of the Windows files' version block (the product name when empty)")
 set(LAUNCHER_COPYRIGHT "" CACHE STRING "Copyright of the Windows files' version block")
 set(LAUNCHER_MANIFEST "" CACHE FILEPATH "Manifest file for the Windows launchers; empty for none")
+set(LAUNCHER_STACK_SIZE "" CACHE STRING
+    "Stack reserve of the Windows launchers, 64k to 1024m (the stack main runs on); empty for the linker's default")
+set(LAUNCHER_FAILURE_DIALOG "" CACHE STRING
+    "1: the windowed Windows launcher shows its failure in a message box when its output goes nowhere")
 
 if(NOT WIN32)
     return()
@@ -27,6 +31,16 @@ check_product_identity("${LAUNCHER_PRODUCT_NAME}" "${LAUNCHER_PRODUCT_VERSION}"
     "${LAUNCHER_MANIFEST}" identity_fault)
 if(identity_fault)
     # The leading blank keeps CMake from wrapping the line.
+    message(FATAL_ERROR " ${identity_fault}")
+endif()
+set(launcher_stack_bytes "")
+if(NOT LAUNCHER_STACK_SIZE STREQUAL "")
+    check_stack_size("${LAUNCHER_STACK_SIZE}" launcher_stack_bytes identity_fault)
+endif()
+if(NOT identity_fault)
+    check_failure_dialog("${LAUNCHER_FAILURE_DIALOG}" identity_fault)
+endif()
+if(identity_fault)
     message(FATAL_ERROR " ${identity_fault}")
 endif()
 
@@ -88,4 +102,35 @@ function(add_launcher_manifest target)
     set_source_files_properties("${script}" PROPERTIES
         OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/resources/launcher.manifest")
     target_sources(${target} PRIVATE "${script}")
+endfunction()
+
+# The stack reserve of a launcher program, in bytes: the build's own
+# (STACK_SIZE) when BYTES is empty; nothing when neither is given.
+function(add_launcher_stack_size target bytes)
+    if(NOT bytes)
+        set(bytes "${launcher_stack_bytes}")
+    endif()
+    if(bytes)
+        target_link_options(${target} PRIVATE "-Wl,--stack,${bytes}")
+    endif()
+endfunction()
+
+# A header naming the failure dialog's title: the file description, else the
+# product name, as UTF-16 code units; empty when neither is given, and the
+# program then takes its own file name.
+function(write_dialog_title header)
+    set(title "${LAUNCHER_FILE_DESCRIPTION}")
+    if(title STREQUAL "")
+        set(title "${LAUNCHER_PRODUCT_NAME}")
+    endif()
+    check_identity_text(FILE_DESCRIPTION "${title}" units fault)
+    set(initialiser "")
+    foreach(unit IN LISTS units)
+        string(APPEND initialiser "0x${unit}, ")
+    endforeach()
+    file(WRITE "${header}.new" "// The failure dialog's title, written by the build.
+#pragma once
+constexpr wchar_t failureDialogTitle[] = {${initialiser}0};
+")
+    configure_file("${header}.new" "${header}" COPYONLY)
 endfunction()

@@ -23,6 +23,7 @@
 #include "platform/check_files.h"
 #include "platform/platform.h"
 #include "report.h"
+#include "stack_report.h"
 #include "status.h"
 #include "vm_options.h"
 
@@ -37,9 +38,10 @@ void reportUnknowns(bool dryRunDone, const CheckLimits& limits)
     if (!dryRunDone) {
         reportNote("whether the VM accepts every option (it ends the launch with status 3 if not);");
         reportNote("whether the main class and its static main(String[]) exist (status 4 if not);");
+        reportNote("whether main ends with an exception (status 5 if it does);");
     } else {
         reportNote("what the main class's static initialisers and main do (an exception in an");
-        reportNote("  initialiser still ends the launch with status 4);");
+        reportNote("  initialiser still ends the launch with status 4, one that ends main with 5);");
     }
     reportLoaderLimits();
     reportCheckLimits(limits);
@@ -186,6 +188,8 @@ int main(int argc, char** argv)
     int words = config.optionWords;
     if (status != launchNoArguments)
         words = reportOptionReview(LaunchSettings::java_options);
+    if (status != launchNoArguments)
+        reportMainStack(build, LaunchSettings::java_options);
     if (status == launchOk && !libraryLoads)
         status = launchNoLibrary;
     if (status == launchOk && words > maxVmOptions)

@@ -23,9 +23,9 @@ void readLauncherBuild(const char* programPath, LauncherBuild& build)
     static PeHeaders pe;
     ElfHeaders elf;
     if (readPeHeaders(source, pe) == PeRead::ok) {
-        build = {true, true, pe.plus ? 64 : 32, pe.subsystem == peSubsystemGui};
+        build = {true, true, pe.plus ? 64 : 32, pe.subsystem == peSubsystemGui, pe.stackReserve};
     } else if (readElfHeaders(source, elf) == ElfRead::ok) {
-        build = {true, false, elf.is64 ? 64 : 32, false};
+        build = {true, false, elf.is64 ? 64 : 32, false, 0};
     }
     closeFileSource(source);
 }

@@ -16,6 +16,8 @@ struct LauncherBuild {
     bool windows;   // a PE image, else ELF
     int bits;       // 32 or 64
     bool windowed;  // Windows' windowed subsystem; Linux images carry no mark
+    // Windows: the stack reserve the process's first thread, main's, gets.
+    unsigned long long stackReserve;
 };
 
 // Reads the program's headers; known is false when they cannot be read.

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "command_tail.h"
+#include "failure_notice.h"
 #include "launch_sequence.h"
 
 namespace {
@@ -19,5 +20,8 @@ bool leadByteOfCodePage(unsigned char byte)
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    return launchWithCommandLine(findCommandTail(GetCommandLineA(), leadByteOfCodePage));
+    int status = launchWithCommandLine(findCommandTail(GetCommandLineA(), leadByteOfCodePage));
+    // The same status follows once a dialog, where the build shows one, is closed.
+    showFailureNotice();
+    return status;
 }

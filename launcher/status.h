@@ -18,4 +18,5 @@ enum LaunchStatus : int {
     launchNoLibrary = 2,    // VM library not loadable or lacking an export
     launchNoJvm = 3,        // the VM refused to be created
     launchNoMainClass = 4,  // main class or its static main not found
+    launchMainThrew = 5,    // main ended with an exception; the VM was destroyed
 };

@@ -37,8 +37,8 @@ StepStatus createJvm(const JvmEntryPoints& entryPoints);
 void slashClassName(char* name);
 
 // Turns the dots of java_mainclass into slashes in place and runs its static
-// main(String[]) with a null argument. stepOk also when main threw;
-// stepFailed when the class or the method is not found, with the VM's
+// main(String[]) with a null argument. stepOk also when main threw (the
+// exception stays pending for uncaught_exception.h); stepFailed when the class or the method is not found, with the VM's
 // exception left pending.
 StepStatus callMainClass();
 

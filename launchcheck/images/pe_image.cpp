@@ -81,6 +81,7 @@ PeRead readPeHeaders(const ByteSource& source, PeHeaders& headers)
         return PeRead::malformed;
     headers.subsystem = le16(optional + 68);
     headers.headersSize = le32(optional + 60);
+    headers.stackReserve = headers.plus ? le64(optional + 72) : le32(optional + 72);
     std::uint32_t directories = le32(optional + countAt);
     std::size_t directoryAt = countAt + 4;
     if (directories > 0 && take >= directoryAt + 8)

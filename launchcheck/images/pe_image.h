@@ -47,6 +47,7 @@ struct PeHeaders {
     std::uint16_t subsystem;
     bool dll;
     std::uint32_t headersSize;
+    std::uint64_t stackReserve;  // SizeOfStackReserve: the first thread's stack
     PeDirectory exports;
     PeDirectory imports;
     PeDirectory resources;

@@ -37,3 +37,8 @@ void* loadLibrary(const char* path, bool withRuntimeFolders);
 
 // The address of an exported function, or null when the library has none.
 void* findSymbol(void* library, const char* name);
+
+// Hands a launcher message to the debugger channel as well (Windows:
+// OutputDebugStringA, which DebugView, a debugger or Wine's debugstr channel
+// shows); Linux has none, and nothing changes there.
+void reportToDebugger(const char* text);

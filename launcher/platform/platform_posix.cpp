@@ -43,3 +43,7 @@ void* findSymbol(void* library, const char* name)
 {
     return dlsym(library, name);
 }
+
+void reportToDebugger(const char*)
+{
+}

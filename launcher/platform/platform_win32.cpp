@@ -111,3 +111,8 @@ void* findSymbol(void* library, const char* name)
 {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
+
+void reportToDebugger(const char* text)
+{
+    OutputDebugStringA(text);
+}

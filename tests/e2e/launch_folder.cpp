@@ -186,6 +186,7 @@ std::string mainRan(const std::string& slashedClass)
            "]\n"
            "GetStaticMethodID [main] [([Ljava/lang/String;)V]\n"
            "CallStaticVoidMethod argument=null\n"
+           "ExceptionCheck\n"
            "DestroyJavaVM\n";
 }
 

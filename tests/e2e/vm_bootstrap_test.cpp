@@ -114,6 +114,25 @@ TEST_P(VmBootstrap, EachOutcomeHasItsStatusAndMessage)
     }
 }
 
+// The stand-in's tables hold only FindClass, GetStaticMethodID,
+// CallStaticVoidMethod, ExceptionCheck and DestroyJavaVM: any other call
+// crashes the launcher. One call more than the plain launch, the exception
+// test, and a VM offering just that still runs the application.
+TEST_P(VmBootstrap, VmWithOnlyTheLaunchCallsAndTheExceptionTestLaunches)
+{
+    LaunchFolder folder = makeLaunchFolder();
+    writeConfiguration(folder, configuration(standinVm(), "-Da", "app.Main"));
+    ProgramRun run = launch(folder, GetParam(), {});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, currentDirectoryLine(folder) + vmCreated({"-Da"}) +
+                              "FindClass [app/Main]\n"
+                              "GetStaticMethodID [main] [([Ljava/lang/String;)V]\n"
+                              "CallStaticVoidMethod argument=null\n"
+                              "ExceptionCheck\n"
+                              "DestroyJavaVM\n");
+    EXPECT_EQ(run.output.find("unexpected"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, VmBootstrap, ::testing::Values(Build::console, Build::windowed),
                          [](const ::testing::TestParamInfo<Build>& info) {
                              return buildName(info.param);

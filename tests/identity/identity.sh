@@ -25,10 +25,12 @@ mode=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
-variables=(PRODUCT_NAME PRODUCT_VERSION COMPANY_NAME FILE_DESCRIPTION COPYRIGHT MANIFEST)
+variables=(PRODUCT_NAME PRODUCT_VERSION COMPANY_NAME FILE_DESCRIPTION COPYRIGHT MANIFEST STACK_SIZE
+    FAILURE_DIALOG)
 
 clear_values() {
     PRODUCT_NAME="" PRODUCT_VERSION="" COMPANY_NAME="" FILE_DESCRIPTION="" COPYRIGHT="" MANIFEST=""
+    STACK_SIZE="" FAILURE_DIALOG=""
     numbers="" code_page=""
 }
 
@@ -209,6 +211,7 @@ tree=$1 source=$2 generator=$3 toolchain=$4 build_type=$5 jdk=$6
 rm -rf "$tree"
 mkdir -p "$tree"
 version_line="PRODUCT_VERSION is not one to four numbers from 0 to 65535 separated by dots"
+stack_line="STACK_SIZE is not a size from 64k to 1024m: digits, then k or m (for example 64m)"
 manifest="$tree/bad folder/app.manifest"
 manifest_line="MANIFEST file $manifest is not a usable manifest"
 long=$(printf 'x%.0s' $(seq 1024))
@@ -225,6 +228,13 @@ rows=(
     "FILE_DESCRIPTION|$(printf 'a\300\257')|FILE_DESCRIPTION is not usable text: byte 2 is not UTF-8"
     "COPYRIGHT|$(printf '\355\240\200')|COPYRIGHT is not usable text: byte 1 is not UTF-8"
     "COPYRIGHT|$long|COPYRIGHT is not usable text: 1024 bytes, at most 1023"
+    "STACK_SIZE|64|$stack_line"
+    "STACK_SIZE|32k|$stack_line"
+    "STACK_SIZE|1025m|$stack_line"
+    "STACK_SIZE|1g|$stack_line"
+    "STACK_SIZE|-64m|$stack_line"
+    "FAILURE_DIALOG|yes|FAILURE_DIALOG is neither 0 nor 1"
+    "FAILURE_DIALOG|2|FAILURE_DIALOG is neither 0 nor 1"
     "MANIFEST|missing|$manifest_line: no such file"
     "MANIFEST|folder|$manifest_line: it is a folder"
     "MANIFEST|empty|$manifest_line: the file is empty"

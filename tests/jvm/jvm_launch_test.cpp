@@ -158,8 +158,6 @@ TEST(RealJvm, MainClassesThatRun)
         const char* printed;
     } cases[] = {
         {"pkg.sub.Main", "pkg.sub.Main ran\n"},
-        // An exception escaping main is not the launcher's failure.
-        {"Thrower", "about to throw\n"},
         // The worker prints a second after main returned: the process waits for it.
         {"Lingering", "main returned\nworker finished\n"},
     };
@@ -171,6 +169,60 @@ TEST(RealJvm, MainClassesThatRun)
             EXPECT_EQ(run.status, 0);
             EXPECT_EQ(run.output, directoryLine(folder) + c.printed);
         }
+    }
+}
+
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+// An exception that ends main goes to the main thread's uncaught-exception
+// handler, as under the java command; the launch then ends with status 5
+// once the other non-daemon threads are done. System.exit keeps its status.
+TEST(RealJvm, HowMainEndsGivesItsStatus)
+{
+    const std::string threw = "the application's main ended with an exception\n";
+    const std::string exceptionLine =
+        "Exception in thread \"main\" java.lang.IllegalStateException: config file missing";
+    struct Case {
+        const char* how;
+        int status;
+        std::string printed;    // after the directory line
+        std::string errorLine;  // the first line on the error stream
+    } cases[] = {
+        {"throw", 5, "main throws\n" + threw, exceptionLine},
+        // The application's own handler, and nothing of the VM's.
+        {"handler", 5,
+         "main throws\nown handler: main java.lang.IllegalStateException: config file missing\n" +
+             threw,
+         ""},
+        // The worker prints a second after main threw: the launch waits for it.
+        {"worker", 5, "main throws\nworker finished\n" + threw, exceptionLine},
+        {"exit", 7, "", ""},
+        {"return", 0, "main returned\n", ""},
+    };
+    for (const Case& c : cases) {
+        std::string folder =
+            makeLaunchFolder(std::string("ending") + c.how, classPath + " -Dend.how=" + c.how, "Ending");
+        // What the java command itself does with the same class.
+        ProgramRun java = runProgram(JAVA_PROGRAM,
+                                     {"-cp", "classes", std::string("-Dend.how=") + c.how, "Ending"},
+                                     folder);
+        for (const Launcher& launcher : launchers) {
+            SCOPED_TRACE(std::string(launcher.name) + ": " + c.how);
+            ProgramRun run = launch(launcher, folder);
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_EQ(run.output, directoryLine(folder) + c.printed);
+            EXPECT_EQ(firstLine(run.errorOutput), c.errorLine);
+            EXPECT_EQ(firstLine(run.errorOutput), firstLine(java.errorOutput));
+            if (!c.errorLine.empty()) {
+                EXPECT_NE(run.errorOutput.find("\tat Ending.main(Ending.java:"), std::string::npos)
+                    << run.errorOutput;
+            }
+        }
+        // The java command's own status for an uncaught exception is 1.
+        EXPECT_EQ(java.status, c.status == 5 ? 1 : c.status) << c.how;
     }
 }
 

@@ -288,6 +288,22 @@ std::vector<Row> rows()
              f.configure(native(vmFile), standinOptions, "Hello");
              return "";
          }},
+        // -Xss sizes the VM's other threads, never the one main runs on.
+        {"stack_of_main_with_xss", 0,
+#ifdef _WIN32
+         {"Stack of main", "reserve in the launcher's header: 2 MiB (2097152 bytes)",
+          "-Xss sizes only the threads the VM starts, not the one main runs on:",
+          "give main more with make dist STACK_SIZE=SIZE"},
+#else
+         {"Stack of main", "ulimit -s of the shell that starts it (this check's own): ",
+          "-Xss sizes only the threads the VM starts, not the one main runs on:",
+          "give main more with ulimit -s in the shell that starts it"},
+#endif
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             f.configure(native(vmFile), standinOptions + " -Xss64m", "Hello");
+             return "";
+         }},
         {"library_missing", 2, {"exists: no"},
          [](const Folder& f) {
              f.configure(native("jre/none" + ext), standinOptions, "Hello");

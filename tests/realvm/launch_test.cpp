@@ -138,6 +138,108 @@ TEST(RealVmLifetime, SystemExitEndsTheLauncherWithItsStatus)
     }
 }
 
+// An exception that ends main goes to the main thread's uncaught-exception
+// handler and the launch ends with status 5, after the other non-daemon
+// threads; System.exit keeps its status, a main that returns gives 0.
+TEST(RealVmLifetime, HowMainEndsGivesItsStatus)
+{
+    const std::string threw = launcherLine("the application's main ended with an exception");
+    const std::string thrown = "java.lang.IllegalStateException: config file missing";
+    struct Case {
+        const char* how;
+        int status;
+        std::string printed;   // after the directory line
+        std::string recorded;  // ending.txt
+        // The VM's account on the error stream: this VM's default handler
+        // prints the stack trace without HotSpot's "Exception in thread" line.
+        bool vmDescribes;
+    } cases[] = {
+        {"throw", 5, threw, "main throws\n", true},
+        {"handler", 5, threw, "main throws\nown handler: main's thread " + thrown + "\n", false},
+        // Written a second after main threw: the launch waits for it.
+        {"worker", 5, threw, "main throws\nworker finished\n", true},
+        {"exit", 7, "", "<absent>", false},
+        {"return", 0, "", "main returned\n", false},
+    };
+    for (const Case& c : cases) {
+        for (Build build : builds) {
+            SCOPED_TRACE(buildName(build) + " " + c.how);
+            ShippedFolder folder = makeShippedFolder();
+            writeConfiguration(folder, std::string(baseOptions) + " -Dend.how=" + c.how,
+                               "org.example.shipped.Ending");
+
+            ProgramRun run = launchWithErrorOutput(folder, build);
+
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_EQ(run.output, currentDirectoryLine(folder) + c.printed);
+            EXPECT_EQ(applicationFile(folder, "ending.txt"), c.recorded);
+            if (c.vmDescribes) {
+                EXPECT_NE(run.errorOutput.find(thrown), std::string::npos) << run.errorOutput;
+                EXPECT_NE(run.errorOutput.find("org.example.shipped.Ending.main"), std::string::npos)
+                    << run.errorOutput;
+            } else {
+                EXPECT_EQ(run.errorOutput, "");
+            }
+        }
+    }
+}
+
+// main runs on the process's first thread, whose stack is the launcher's
+// reserve (make dist STACK_SIZE): the test builds have 64 MiB, the plain
+// ones the linker's 2 MiB. This VM checks its own stack use against -Xss
+// (128 KiB without it) on that thread too, so a deep recursion needs both;
+// with -Xss past the real reserve, its check misfires at once.
+TEST(RealVmLifetime, DeepRecursionInMainNeedsTheLaunchersStackSize)
+{
+    struct Case {
+        const char* what;
+        bool deepStack;
+        const char* xss;
+        int status;
+        const char* recorded;
+    } cases[] = {
+        {"2 MiB reserve, -Xss64m", false, " -Xss64m", 5, "<absent>"},
+        {"64 MiB reserve, -Xss64m", true, " -Xss64m", 0, "reached 100000\n"},
+        {"64 MiB reserve, no -Xss", true, "", 0, "StackOverflowError\n"},
+    };
+    for (const Case& c : cases) {
+        for (Build build : builds) {
+            SCOPED_TRACE(buildName(build) + " " + c.what);
+            ShippedFolder folder = makeShippedFolder();
+            if (c.deepStack) {
+                copyFile(build == Build::console ? DEEP_CONLAUNCHER : DEEP_GUILAUNCHER,
+                         folder.program(build));
+            }
+            writeConfiguration(folder, std::string(baseOptions) + c.xss + " -Ddepth=100000",
+                               "org.example.shipped.Recursing");
+
+            ProgramRun run = launchWithErrorOutput(folder, build);
+
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_EQ(applicationFile(folder, "recursing.txt"), c.recorded);
+            if (c.status == 5) {
+                EXPECT_NE(run.errorOutput.find("StackOverflowError"), std::string::npos)
+                    << run.errorOutput;
+            }
+
+            // The check names the stack main gets, and what -Xss does not change.
+            const std::string check = checkProgram();
+            ProgramRun report = runCommandLine(
+                check, "\"" + check + "\" --no-dry-run \"" + folder.program(build) + "\"",
+                folder.folder);
+            EXPECT_NE(report.output.find(c.deepStack
+                                             ? "reserve in the launcher's header: 64 MiB (67108864 bytes)"
+                                             : "reserve in the launcher's header: 2 MiB (2097152 bytes)"),
+                      std::string::npos)
+                << report.output;
+            bool noted = report.output.find("-Xss sizes only the threads the VM starts") !=
+                         std::string::npos;
+            EXPECT_EQ(noted, c.xss[0] != '\0') << report.output;
+            EXPECT_EQ(report.output.find("make dist STACK_SIZE=SIZE") != std::string::npos, true);
+        }
+    }
+}
+
 TEST(RealVmFailures, JvmPathWithoutAVmGivesStatus2)
 {
     const char* jvmPaths[] = {

@@ -85,13 +85,19 @@ void writeConfiguration(const ShippedFolder& folder, const std::string& options,
                   "\r\njava_mainclass=" + mainClass + "\r\n");
 }
 
-ProgramRun launch(const ShippedFolder& folder, Build build, const std::string& tail)
+ProgramRun launchWithErrorOutput(const ShippedFolder& folder, Build build,
+                                 const std::string& tail)
 {
     const std::string program = folder.program(build);
     std::string commandLine = "\"" + program + "\"";
     if (!tail.empty())
         commandLine += " " + tail;
-    ProgramRun run = runCommandLine(program, commandLine, elsewhere());
+    return runCommandLine(program, commandLine, elsewhere());
+}
+
+ProgramRun launch(const ShippedFolder& folder, Build build, const std::string& tail)
+{
+    ProgramRun run = launchWithErrorOutput(folder, build, tail);
     EXPECT_EQ(run.errorOutput, "");
     return run;
 }

@@ -46,6 +46,11 @@ void writeConfiguration(const ShippedFolder& folder, const std::string& options,
 // "<program> <tail>" (just "<program>" for an empty tail), program quoted.
 ProgramRun launch(const ShippedFolder& folder, Build build, const std::string& tail = "");
 
+// The same without expecting the error stream empty, for a launch whose VM
+// writes there.
+ProgramRun launchWithErrorOutput(const ShippedFolder& folder, Build build,
+                                 const std::string& tail = "");
+
 // The same for a folder made by makeShippedFolderNamed, started by its long
 // name through the wide calls, as Explorer starts it.
 ProgramRun launchByLongName(const ShippedFolder& folder, Build build);

@@ -10,6 +10,7 @@
 //   FindClass [name]
 //   GetStaticMethodID [name] [descriptor]
 //   CallStaticVoidMethod argument=null|non-null
+//   ExceptionCheck                     answered false: main ran to its end
 //   DestroyJavaVM
 // A line starting "unexpected:" reports a call that no launcher should make.
 //
@@ -158,6 +159,14 @@ void JNICALL callStaticVoidMethod(JNIEnv* calledEnv, jclass cls, jmethodID metho
     va_end(args);
 }
 
+// main never throws here: the real VMs show what a thrown exception does.
+jboolean JNICALL exceptionCheck(JNIEnv* calledEnv)
+{
+    checkCall(calledEnv, "ExceptionCheck");
+    report("ExceptionCheck");
+    return JNI_FALSE;
+}
+
 jint JNICALL destroyJavaVm(JavaVM* calledVm)
 {
     if (calledVm != &vm)
@@ -180,6 +189,7 @@ JNINativeInterface_ makeEnvTable()
     table.GetStaticMethodID = getStaticMethodId;
     table.CallStaticVoidMethod = callStaticVoidMethod;
     table.CallStaticVoidMethodV = callStaticVoidMethodV;
+    table.ExceptionCheck = exceptionCheck;
     return table;
 }
 

@@ -1,0 +1,32 @@
+#include "failure_report.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+
+namespace {
+
+LaunchFailure g_failure;
+
+}  // namespace
+
+int reportFailure(LaunchStatus status, const char* format, const char* value,
+                  const char* subjectLabel, const char* subject)
+{
+    std::printf(format, value);
+    std::fflush(stdout);
+    // Every value is a field of at most 1023 bytes and every format short,
+    // so the line fits; the last byte stays a NUL whatever the C runtime does.
+    std::snprintf(g_failure.text, sizeof g_failure.text, format, value);
+    g_failure.text[sizeof g_failure.text - 1] = '\0';
+    reportToDebugger(g_failure.text);
+    g_failure.status = status;
+    g_failure.subjectLabel = subjectLabel;
+    g_failure.subject = subject;
+    return status;
+}
+
+const LaunchFailure& launchFailure()
+{
+    return g_failure;
+}

@@ -1,0 +1,287 @@
+// The windowed launcher built with the failure dialog, under Wine with a
+// real window on the X display. Each case lays out a folder, starts the
+// launcher as a shortcut or `start` does (a detached process: no standard
+// output at all), finds the message box of that process, reads its title
+// and text, closes it and compares the exit status. Started with its output
+// redirected, and in the plain build, the launcher shows no box.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "failure_dialog_title.h"
+#include "test_support.h"
+
+namespace {
+
+struct Watched {
+    int status = -1;
+    bool boxSeen = false;
+    std::string title;
+    std::string text;    // the box's static texts, one after another
+    std::string output;  // standard output, when redirected
+};
+
+struct BoxSearch {
+    DWORD processId;
+    HWND box;
+};
+
+BOOL CALLBACK findBox(HWND window, LPARAM parameter)
+{
+    BoxSearch& search = *reinterpret_cast<BoxSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (owner == search.processId && lstrcmpW(className, L"#32770") == 0 &&
+        IsWindowVisible(window)) {
+        search.box = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK collectText(HWND child, LPARAM parameter)
+{
+    std::wstring& text = *reinterpret_cast<std::wstring*>(parameter);
+    wchar_t className[64] = {};
+    GetClassNameW(child, className, 64);
+    if (lstrcmpiW(className, L"Static") == 0) {
+        wchar_t buffer[4096] = {};
+        GetWindowTextW(child, buffer, 4096);
+        text += buffer;
+    }
+    return TRUE;
+}
+
+// Starts program in its folder, detached or with standard output into a
+// file, and waits for it to end; a message box of its own is read and
+// closed on the way.
+Watched watch(const std::string& program, const std::string& folder, bool redirected)
+{
+    Watched result;
+    std::string commandLine = "\"" + program + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    HANDLE output = INVALID_HANDLE_VALUE;
+    std::string outputPath = joinPath(folder, "output.txt");
+    DWORD flags = DETACHED_PROCESS;
+    BOOL inherit = FALSE;
+    if (redirected) {
+        SECURITY_ATTRIBUTES attributes = {sizeof attributes, nullptr, TRUE};
+        output = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &attributes,
+                             CREATE_ALWAYS, 0, nullptr);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = nullptr;
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+        flags = 0;
+        inherit = TRUE;
+    }
+    PROCESS_INFORMATION process = {};
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, inherit, flags, nullptr,
+                        folder.c_str(), &startup, &process)) {
+        ADD_FAILURE() << "cannot start " << program << ": error " << GetLastError();
+        return result;
+    }
+    if (output != INVALID_HANDLE_VALUE)
+        CloseHandle(output);
+    // Looked for until the process ends: a box keeps it alive until closed.
+    while (WaitForSingleObject(process.hProcess, 100) == WAIT_TIMEOUT) {
+        BoxSearch search = {process.dwProcessId, nullptr};
+        EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
+        if (search.box == nullptr)
+            continue;
+        result.boxSeen = true;
+        wchar_t title[512] = {};
+        GetWindowTextW(search.box, title, 512);
+        result.title = utf8Text(title);
+        std::wstring text;
+        EnumChildWindows(search.box, collectText, reinterpret_cast<LPARAM>(&text));
+        result.text = utf8Text(text);
+        PostMessageW(search.box, WM_COMMAND, IDOK, 0);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        break;
+    }
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    result.status = static_cast<int>(status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (redirected)
+        result.output = readFile(outputPath);
+    return result;
+}
+
+std::string expectedTitle(const std::string& fileName)
+{
+    if (failureDialogTitle[0] != L'\0')
+        return utf8Text(failureDialogTitle);
+    return fileName;
+}
+
+void writeConfig(const std::string& folder, const std::string& jvmPath,
+                 const std::string& options, const std::string& mainClass)
+{
+    writeFile(joinPath(folder, "viewer.properties"), "java_jvmpath=" + jvmPath +
+                                                         "\r\njava_options=" + options +
+                                                         "\r\njava_mainclass=" + mainClass + "\r\n");
+}
+
+struct Case {
+    const char* what;
+    int status;
+    const char* standinSetting;  // NAME=VALUE for the stand-in VM, or ""
+    bool realVm;
+    std::vector<std::string> lines;  // the box's text, line by line, folder as %F
+};
+
+std::string expand(const std::string& text, const std::string& folder)
+{
+    std::string result = text;
+    std::size_t at = result.find("%F");
+    if (at != std::string::npos)
+        result.replace(at, 2, folder);
+    return result;
+}
+
+std::string joined(const std::vector<std::string>& lines, const std::string& folder)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + expand(line, folder);
+    return text;
+}
+
+void layOut(const Case& c, const std::string& folder)
+{
+    if (c.status == 1)
+        return;
+    if (c.status == 2) {
+        writeConfig(folder, "nowhere\\jvm.dll", "-Da", "app.Main");
+        return;
+    }
+    if (c.realVm) {
+        makeFolder(joinPath(folder, "jre"));
+        makeFolder(joinPath(folder, "jre\\bin"));
+        copyFile(buildTreePath(TEST_VM), joinPath(folder, "jre\\bin\\jvm.dll"));
+        copyFile(buildTreePath(APP_JAR), joinPath(folder, "app.jar"));
+        writeConfig(folder, "jre\\bin\\jvm.dll",
+                    "-Davian.bootstrap=jvm.dll -Djava.class.path=app.jar -Dend.how=throw",
+                    "org.example.shipped.Ending");
+        return;
+    }
+    copyFile(buildTreePath(STANDIN_VM), joinPath(folder, "standin_vm.dll"));
+    writeConfig(folder, "standin_vm.dll", "-Da", "app.Main");
+}
+
+// The stand-in reads its orders from the environment, which the launcher
+// inherits.
+struct Setting {
+    std::string name;
+    explicit Setting(const std::string& nameAndValue)
+    {
+        std::size_t at = nameAndValue.find('=');
+        if (at == std::string::npos)
+            return;
+        name = nameAndValue.substr(0, at);
+        SetEnvironmentVariableA(name.c_str(), nameAndValue.substr(at + 1).c_str());
+    }
+    ~Setting()
+    {
+        if (!name.empty())
+            SetEnvironmentVariableA(name.c_str(), nullptr);
+    }
+};
+
+const std::vector<Case>& cases()
+{
+    static const std::vector<Case> table = {
+        {"no configuration", 1, "", false,
+         {"Can not load jvm arguments from %F\\viewer.properties", "Exit status: 1"}},
+        {"no VM library", 2, "", false,
+         {"Can not load jvm library from: nowhere\\jvm.dll", "Exit status: 2"}},
+        {"VM refused", 3, "STANDIN_VM_CREATE_RESULT=-1", false,
+         {"Can not create jvm ", "VM library: standin_vm.dll", "Exit status: 3"}},
+        {"no main class", 4, "STANDIN_VM_LACK=class", false,
+         {"Call main class failed", "Main class: app/Main", "Exit status: 4"}},
+        {"main threw", 5, "", true,
+         {"the application's main ended with an exception",
+          "Main class: org/example/shipped/Ending",
+          "Exception: java.lang.IllegalStateException: config file missing", "Exit status: 5"}},
+    };
+    return table;
+}
+
+TEST(FailureDialog, EachFailureShowsItsBoxAndKeepsItsStatus)
+{
+    int row = 0;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        if (c.realVm && std::string(TEST_VM).empty()) {
+            std::printf("skipped row without a real VM: %s\n", c.what);
+            continue;
+        }
+        std::string folder = makeScratchFolder("dialog" + std::to_string(row++));
+        std::string program = joinPath(folder, "viewer.exe");
+        copyFile(DIALOG_LAUNCHER, program);
+        layOut(c, folder);
+        Setting setting(c.standinSetting);
+
+        Watched run = watch(program, folder, false);
+
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.boxSeen);
+        EXPECT_EQ(run.title, expectedTitle("viewer.exe"));
+        EXPECT_EQ(run.text, joined(c.lines, folder));
+    }
+}
+
+// With somewhere for its output to go, the dialog build prints as always
+// and shows nothing; the plain build never shows a box.
+TEST(FailureDialog, NoBoxWithOutputRedirectedOrInThePlainBuild)
+{
+    struct Row {
+        const char* what;
+        const char* launcher;
+        bool redirected;
+    } rows[] = {
+        {"dialog build, output redirected", DIALOG_LAUNCHER, true},
+        {"plain build, no output", PLAIN_LAUNCHER, false},
+        {"plain build, output redirected", PLAIN_LAUNCHER, true},
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        if (row.launcher[0] == '\0') {
+            std::printf("skipped (this flavour ships the dialog): %s\n", row.what);
+            continue;
+        }
+        for (const Case& c : cases()) {
+            if (c.realVm)
+                continue;
+            SCOPED_TRACE(std::string(row.what) + ": " + c.what);
+            std::string folder = makeScratchFolder("nobox" + std::to_string(number++));
+            std::string program = joinPath(folder, "viewer.exe");
+            copyFile(row.launcher, program);
+            layOut(c, folder);
+            Setting setting(c.standinSetting);
+
+            Watched run = watch(program, folder, row.redirected);
+
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_FALSE(run.boxSeen) << run.text;
+            if (row.redirected) {
+                EXPECT_NE(run.output.find(expand(c.lines.front(), folder) + "\r\n"),
+                          std::string::npos)
+                    << run.output;
+            }
+        }
+    }
+}
+
+}  // namespace
