@@ -96,7 +96,7 @@ int reportStaticStatus(int status, const ConfigFacts& config, bool argumentsFit,
     case launchNoJvm:
         return reportStatusWhy(status, "more than 128 option words", msg::cannotCreateJvm, "");
     case launchNoMainClass:
-        return reportStatusWhy(status, "java_mainclass is no Java class name",
+        return reportStatusWhy(status, "java_mainclass is a name no VM finds a class of",
                                msg::callMainFailed, "");
     default:
         return reportStatus(launchOk, "", "");
@@ -190,9 +190,9 @@ int main(int argc, char** argv)
         status = launchNoLibrary;
     if (status == launchOk && words > maxVmOptions)
         status = launchNoJvm;
-    // Without a dry run the name alone tells: FindClass finds no class of it.
+    // Without a dry run the name alone tells only when no VM finds a class of it.
     bool dryRunPossible = command.dryRun && (!build.known || build.bits == ownBits);
-    if (status == launchOk && !config.mainClassIsName && !dryRunPossible)
+    if (status == launchOk && config.mainClassRefused && !dryRunPossible)
         status = launchNoMainClass;
 
     bool dryRunDone = false;

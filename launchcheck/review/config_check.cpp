@@ -190,7 +190,9 @@ int checkConfiguration(ConfigFacts& facts)
     if (present[1])
         reportWords(options, facts);
     if (present[2]) {
-        facts.mainClassIsName = reportClassName(mainClass);
+        ClassNameKind kind = reportClassName(mainClass);
+        facts.mainClassIsName = kind == ClassNameKind::javaName;
+        facts.mainClassRefused = kind == ClassNameKind::refused;
         reportClass(mainClass);
     }
     if (loaded == stepFileNotOpened)

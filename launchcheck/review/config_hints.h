@@ -15,9 +15,23 @@ bool reportMisspeltKey(const char* text, std::size_t length, const char* key);
 // comment line (# or ! first); reports it if so.
 bool reportKeyInComment(const char* text, std::size_t length, const char* key);
 
-// Whether the main class value is a Java class name (dots or slashes
-// between identifiers); reports why not.
-bool reportClassName(const char* value);
+// What the VMs make of a main class value, as measured: HotSpot 17 and the
+// Windows test VM both find classes of names the Java language cannot
+// write ('-', a digit first, blanks); only the names below find none.
+enum class ClassNameKind {
+    javaName,          // identifiers between dots or slashes, as javac makes them
+    vmName,            // no Java name, but one the VMs look a class up by
+    refusedByHotSpot,  // HotSpot finds no class of it; another VM may
+    refused,           // no VM finds a class of it
+};
+
+// Pure: the kind of value and, unless it is a Java name, why (the check's
+// own words).
+ClassNameKind classNameKind(const char* value, const char*& why);
+
+// Reports what classNameKind finds: a note for a name the Java language
+// cannot write, a warning for one HotSpot finds no class of.
+ClassNameKind reportClassName(const char* value);
 
 // The text ends at its first NUL byte: says so when that cut the delivered
 // bytes short, naming UTF-16 when the bytes look like it.
