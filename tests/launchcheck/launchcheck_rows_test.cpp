@@ -123,6 +123,8 @@ struct Row {
     std::vector<std::string> arguments = {};
     // Launchers of another build, in place of this build's.
     std::vector<std::string> launchers = {};
+    // The check's own options, before the launcher's path.
+    std::vector<std::string> checkOptions = {};
 };
 
 // A search variable with a folder in front, for the guard's lifetime.
@@ -192,6 +194,21 @@ std::string words(int count)
     return text;
 }
 
+// A class file of any binary name with a static main that returns: javac
+// writes no names such as He-lo, other compilers do. Version 49, so that no
+// stack map is needed.
+std::string classFile(const std::string& name)
+{
+    auto u2 = [](std::size_t v) { return std::string{char(v >> 8), char(v & 255)}; };
+    auto utf8 = [u2](const std::string& text) { return '\x01' + u2(text.size()) + text; };
+    std::string pool = utf8(name) + "\x07" + u2(1) + utf8("java/lang/Object") + "\x07" + u2(3) +
+                       utf8("main") + utf8("([Ljava/lang/String;)V") + utf8("Code");
+    std::string code = u2(0) + u2(1) + std::string("\0\0\0\x01\xB1", 5) + u2(0) + u2(0);
+    return std::string("\xCA\xFE\xBA\xBE\0\0\0\x31", 8) + u2(8) + pool + u2(0x21) + u2(2) +
+           u2(4) + u2(0) + u2(0) + u2(1) + u2(9) + u2(5) + u2(6) + u2(1) + u2(7) +
+           std::string("\0\0", 2) + u2(code.size()) + code + u2(0);
+}
+
 void runRow(const Row& row)
 {
     Folder folder;
@@ -227,7 +244,8 @@ void runRow(const Row& row)
             run = runCommandLineUtf8(program, "\"" + program + "\"", elsewhere());
 #endif
         } else {
-            std::vector<std::string> checkArguments = {folder.program(build)};
+            std::vector<std::string> checkArguments = row.checkOptions;
+            checkArguments.push_back(folder.program(build));
             if (!row.arguments.empty())
                 checkArguments.push_back("--");
             checkArguments.insert(checkArguments.end(), row.arguments.begin(), row.arguments.end());
@@ -641,6 +659,20 @@ TEST(LaunchCheck, AnotherWidthLauncher)
     row.launchers = {launcherFolder + "/conlauncher.exe", launcherFolder + "/guilauncher.exe"};
     row.launcherOutputHas = "hello from the checked folder";
     runRow(row);
+
+    // A name the Java language cannot write, which the VM takes.
+    Row named = {"other_width_launcher_vm_name", 0,
+                 {"cannot start the VM of a 32-bit launcher", "the VM still looks a class"},
+                 [vm](const Folder& f) {
+                     f.place(std::string(HELLO_CLASSES) + "/Hello.class", "classes/He-lo.class");
+                     writeFile(below(f.launchers, "classes/He-lo.class"), classFile("He-lo"));
+                     f.place(vm, vmFile);
+                     f.configure(native(vmFile),
+                                 "-Davian.bootstrap=jvm.dll -Djava.class.path=classes", "He-lo");
+                     return std::string();
+                 }};
+    named.launchers = row.launchers;
+    runRow(named);
 }
 
 // A library of the other width first on the search for the companion: glibc
@@ -877,6 +909,76 @@ TEST(LaunchCheck, RealVmDryRun)
     for (const VmCase& c : cases) {
         if (realVmStatus(c) >= 0)
             runRow(realVmRow(c));
+    }
+}
+
+// Main class names the Java language cannot write: only a name the VM
+// refuses counts as bad. Each row lays a class file of that very name on
+// the class path (where the platform's file names can hold it) and runs the
+// check with its dry run and without, where both predict alike.
+TEST(LaunchCheck, RealVmClassNames)
+{
+    struct Name {
+        const char* value;
+        int status;         // HotSpot's
+        int windowsStatus;  // the Windows VM's, or -1 where no file of the name can be made
+        bool staticAgrees;  // --no-dry-run predicts the launcher's status too
+        std::string says;
+    };
+    const Name names[] = {
+        {"He-lo", 0, 0, true, "java_mainclass is no Java class name: a byte that no Java name"},
+        {"He$lo", 0, 0, true, "status 0: nothing stands in the way"},
+        {"1Hello", 0, 0, true, "the VM still looks a class of this very name up"},
+        {"org.ex-ample.Main", 0, 0, true, "FindClass receives: org/ex-ample/Main"},
+        {"Hello.", 4, -1, false, "HotSpot takes no empty name after it"},
+        {"a..b", 4, 0, false, "an empty part between dots, which HotSpot takes in no name"},
+        {"He;lo", 4, 0, false, "HotSpot takes no ; inside a class name"},
+        {".Hello", 4, 4, true, "no VM finds a class of it: it starts with a dot"},
+        {"[LHello;", 4, 4, true, "it names an array class, which has no main"},
+    };
+    std::string vm = OWN_VM;
+    for (const Name& n : names) {
+#ifdef _WIN32
+        int status = n.windowsStatus;
+#else
+        int status = n.status;
+#endif
+        if (status < 0)
+            continue;
+        std::string value = n.value;
+        std::string file = value;
+        for (char& c : file) {
+            if (c == '.')
+                c = '/';
+        }
+        for (bool dryRun : {true, false}) {
+            if (!dryRun && !n.staticAgrees)
+                continue;
+            SCOPED_TRACE(value + (dryRun ? "" : ", --no-dry-run"));
+            Row row = {"class_name", status, {n.says}, [vm, value, file](const Folder& f) {
+                           if (vm.empty())
+                               return std::string("no real VM for this flavour (WINDOWS_TEST_VM "
+                                                  "unset, or the sanitizers)");
+                           f.place(std::string(HELLO_CLASSES) + "/Hello.class", "classes/Hello.class");
+                           std::string path = "classes/" + file + ".class";
+                           f.place(std::string(HELLO_CLASSES) + "/Hello.class", path);
+                           writeFile(below(f.launchers, path), classFile(file));
+#ifdef _WIN32
+                           f.place(vm, vmFile);
+                           f.configure(native(vmFile),
+                                       "-Davian.bootstrap=jvm.dll -Djava.class.path=classes", value);
+#else
+                           f.configure(vm, "-Djava.class.path=classes", value);
+#endif
+                           return std::string();
+                       }};
+            if (!dryRun) {
+                row.checkOptions = {"--no-dry-run"};
+                if (status == 0)
+                    row.reportHas.push_back("off (--no-dry-run)");
+            }
+            runRow(row);
+        }
     }
 }
 
