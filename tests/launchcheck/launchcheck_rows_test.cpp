@@ -125,6 +125,8 @@ struct Row {
     std::vector<std::string> launchers = {};
     // The check's own options, before the launcher's path.
     std::vector<std::string> checkOptions = {};
+    // What the check's last line holds besides the status.
+    std::string lastLineHas = "";
 };
 
 // A search variable with a folder in front, for the guard's lifetime.
@@ -267,6 +269,9 @@ void runRow(const Row& row)
                 EXPECT_EQ(predicted.substr(predicted.find(quoted) + quoted.size()),
                           lastLine(run.output));
             }
+        }
+        if (!row.lastLineHas.empty()) {
+            EXPECT_NE(predicted.find(row.lastLineHas), std::string::npos) << predicted;
         }
         for (const std::string& line : row.reportHas) {
             EXPECT_NE(check.output.find(line), std::string::npos) << "no \"" << line << "\" in:\n"
@@ -769,6 +774,7 @@ struct VmCase {
     std::string mainClassLines = "java_mainclass=Hello";
     std::vector<std::string> arguments = {};
     std::function<void(const Folder&)> extra = nullptr;
+    std::string lastLineHas = "";
 };
 
 int realVmStatus(const VmCase& c)
@@ -806,6 +812,7 @@ Row realVmRow(const VmCase& c)
                    return std::string();
                }};
     row.arguments = c.arguments;
+    row.lastLineHas = c.lastLineHas;
     return row;
 }
 
@@ -979,6 +986,50 @@ TEST(LaunchCheck, RealVmClassNames)
             }
             runRow(row);
         }
+    }
+}
+
+// Warnings behind a status: the launcher starts, but the application will
+// not work as meant. The status stays the launcher's; the last line counts
+// the warnings and names the first, each listed in full above it.
+TEST(LaunchCheck, RealVmWarnings)
+{
+    const std::string path = "-Djava.class.path=classes";
+#ifdef _WIN32
+    const std::string separator = ";";
+    const std::string document = "C:\\docs\\report.txt";
+#else
+    const std::string separator = ":";
+    const std::string document = "/home/me/report.txt";
+#endif
+    const std::string missing = "class path entry lib/guava.jar does not exist";
+    const std::string javaCommand = "word 1 [--add-opens] is an option of the java command, which "
+                                    "the VM skips: write --add-opens=java.base/java.lang=ALL-UNNAMED";
+    const std::string bare = "[" + document + "] is a bare word, which the VM skips";
+    const std::string cut = "word 2 [-Dfile=\"docs/Bob's] is cut: the apostrophe in it ends the "
+                            "stretch the double quote opened";
+    std::vector<VmCase> cases = {
+        {"warning_class_path_entry_missing", 0, 0, {"warning: " + missing},
+         path + separator + "lib/guava.jar"},
+        {"warning_add_opens_two_words", 0, 0, {"warning: " + javaCommand},
+         "--add-opens java.base/java.lang=ALL-UNNAMED " + path},
+        {"warning_document_as_argument", 0, 0, {"warning: word 2 " + bare}, path,
+         "java_mainclass=Hello", {document}},
+        {"warning_apostrophe_ends_double_quote", 0, 0, {"warning: " + cut},
+         path + " -Dfile=\"docs/Bob's notes/a.txt\""},
+        {"warning_class_missing_and_entry_missing", 4, 4, {"warning: " + missing},
+         "-Djava.class.path=lib/guava.jar"},
+    };
+    cases[0].lastLineHas = "calling Hello.main; 1 warning: " + missing;
+    cases[1].lastLineHas = "calling Hello.main; 1 warning: " + javaCommand;
+    cases[2].lastLineHas = "calling Hello.main; 1 warning: word 2 " + bare;
+    // The rest of the cut word is a bare word of its own.
+    cases[3].lastLineHas = "; 2 warnings: " + cut + ", so the blank after it ends the word; 1 more above";
+    cases[3].reportHas.push_back("warning: word 3 [notes/a.txt\"] is a bare word");
+    cases[4].lastLineHas = "(lib/guava.jar); 1 warning: " + missing + ", the launcher prints: ";
+    for (const VmCase& c : cases) {
+        if (realVmStatus(c) >= 0)
+            runRow(realVmRow(c));
     }
 }
 
