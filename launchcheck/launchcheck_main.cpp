@@ -25,6 +25,7 @@
 #include "report.h"
 #include "status.h"
 #include "vm_options.h"
+#include "warnings.h"
 
 namespace {
 
@@ -77,6 +78,26 @@ bool appendLauncherArguments(const CheckCommand& command, const LauncherBuild& b
     reportNote("(the windowed launcher takes them as one command line)");
     bool built = buildCommandTail(command.argumentCount, command.arguments, g_tail, sizeof g_tail);
     return appendCommandLine(built ? g_tail : nullptr) == stepOk;
+}
+
+// An argument whose letters the launcher's code page lacks reaches the VM
+// with stand-ins for them, which no option review shows: the check's own
+// ANSI arguments have lost them too.
+void reportArgumentLetters(const CheckCommand& command)
+{
+    char lossy[1024];
+    int first = command.launcherIndex + 2;
+    int index = argumentLosingLetters(first, command.argumentCount - 1, lossy, sizeof lossy);
+    if (index < 0)
+        return;
+    char shown[200];
+    escapeInto(lossy, strnlen(lossy, 120), shown, sizeof shown);
+    char warning[warningCapacity];
+    std::snprintf(warning, sizeof warning,
+                  "argument %d holds letters the launcher's code page cannot hold: it reaches the "
+                  "VM as [%s]",
+                  index - first + 1, shown);
+    reportWarning(warning);
 }
 
 int reportStaticStatus(int status, const ConfigFacts& config, bool argumentsFit,
@@ -178,6 +199,7 @@ int main(int argc, char** argv)
     }
     int ownBits = static_cast<int>(sizeof(void*) * 8);
     bool argumentsFit = appendLauncherArguments(command, build);
+    reportArgumentLetters(command);
     if (!argumentsFit) {
         reportNote("the arguments do not fit the 4095 bytes of option text: the launcher refuses");
         if (status == launchOk)

@@ -121,6 +121,8 @@ bool jniUtf8(const char* value)
 // Why HotSpot finds no class of a name the Windows test VM still takes, or null.
 const char* hotSpotRefusal(const char* value, std::size_t length)
 {
+    if (value[0] == '.' || value[0] == '/')
+        return "it starts with a dot, and HotSpot takes no empty package name";
     if (!jniUtf8(value))
         return "its bytes are no UTF-8 of JNI's kind (a letter of the ANSI code page, or one "
                "beyond U+FFFF), and HotSpot finds no class of such a name";
@@ -174,12 +176,8 @@ ClassNameKind classNameKind(const char* value, const char*& why)
     std::size_t length = std::strlen(value);
     why = nullptr;
     if (length == 0) {
-        why = "it is empty";
-        return ClassNameKind::refused;
-    }
-    if (value[0] == '.' || value[0] == '/') {
-        why = "it starts with a dot: no class has an empty package name";
-        return ClassNameKind::refused;
+        why = "it is empty, and HotSpot finds no class of an empty name";
+        return ClassNameKind::refusedByHotSpot;
     }
     if (value[0] == '[') {
         why = "it names an array class, which has no main";

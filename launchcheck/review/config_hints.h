@@ -17,7 +17,10 @@ bool reportKeyInComment(const char* text, std::size_t length, const char* key);
 
 // What the VMs make of a main class value, as measured: HotSpot 17 and the
 // Windows test VM both find classes of names the Java language cannot
-// write ('-', a digit first, blanks); only the names below find none.
+// write ('-', a digit first, blanks). HotSpot finds none of an empty name,
+// an empty part, ':', ';' or '[' inside, or bytes no UTF-8 of JNI's kind;
+// the Windows test VM takes even those, and refuses only an array ('['
+// first), which neither VM finds a main in.
 enum class ClassNameKind {
     javaName,          // identifiers between dots or slashes, as javac makes them
     vmName,            // no Java name, but one the VMs look a class up by

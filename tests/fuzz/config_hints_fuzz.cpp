@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // A class name holds no blank, no '=' and is never empty.
             if (kind == ClassNameKind::javaName)
                 FUZZ_CHECK(value[0] != '\0' && std::strpbrk(value, " \t=") == nullptr);
-            // Only the empty name, an empty first part and an array no VM takes.
+            // Only an array no VM takes as a main class.
             if (kind == ClassNameKind::refused)
-                FUZZ_CHECK(value[0] == '\0' || std::strchr("./[", value[0]) != nullptr);
+                FUZZ_CHECK(value[0] == '[');
         }
     }
     return 0;

@@ -127,6 +127,9 @@ struct Row {
     std::vector<std::string> checkOptions = {};
     // What the check's last line holds besides the status.
     std::string lastLineHas = "";
+    // Windows: the launcher's arguments as a command tail in UTF-8, given to
+    // both programs through the wide call (the check takes it after "--").
+    std::string wideTail = "";
 };
 
 // A search variable with a folder in front, for the guard's lifetime.
@@ -237,7 +240,15 @@ void runRow(const Row& row)
     for (int build = 0; build < 2; ++build) {
         SCOPED_TRACE(std::string(row.name) + ", " + buildNames[build] + " launcher");
         ProgramRun check, run;
-        if (row.wideName) {
+        if (!row.wideTail.empty()) {
+#ifdef _WIN32
+            const std::string program = folder.program(build);
+            check = runCommandLineUtf8(buildTreePath(LAUNCHCHECK),
+                                       "launchcheck \"" + program + "\" -- " + row.wideTail,
+                                       elsewhere());
+            run = runCommandLineUtf8(program, "\"" + program + "\" " + row.wideTail, elsewhere());
+#endif
+        } else if (row.wideName) {
 #ifdef _WIN32
             const std::string program = joinPath(joinPath(root, row.launchersBelow),
                                                  programNames[build]);
@@ -535,6 +546,21 @@ std::vector<Row> rows()
          "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Viewer", false, "", nullptr, "", true},
     };
     table.insert(table.end(), runtimeRows.begin(), runtimeRows.end());
+    // A document whose name the ANSI code page cannot hold, given as an
+    // argument: the launcher receives stand-ins for its letters.
+    Row letters = {"argument_letters_outside_the_code_page", 0,
+                   {"warning: argument 1 holds letters the launcher's code page cannot hold: it "
+                    "reaches the VM as [???.txt]"},
+                   [](const Folder& f) {
+                       f.place(STANDIN_VM, vmFile);
+                       f.configure(native(vmFile), standinOptions, "Hello");
+                       return std::string();
+                   }};
+    letters.wideTail = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt";
+    letters.launcherOutputHas = "option [???.txt]";
+    letters.lastLineHas = "; 2 warnings: argument 1 holds letters";
+    letters.reportHas.push_back("warning: word 2 [???.txt] is a bare word");
+    table.push_back(letters);
     // Names the code page holds keep their long form (bytes of code page 1252).
     // Each row its own scratch folder: a row's folder is removed and made
     // again while the processes of the row before may still hold theirs.
@@ -940,7 +966,10 @@ TEST(LaunchCheck, RealVmClassNames)
         {"Hello.", 4, -1, false, "HotSpot takes no empty name after it"},
         {"a..b", 4, 0, false, "an empty part between dots, which HotSpot takes in no name"},
         {"He;lo", 4, 0, false, "HotSpot takes no ; inside a class name"},
-        {".Hello", 4, 4, true, "no VM finds a class of it: it starts with a dot"},
+        // The Windows VM reads /Hello as the file Hello.class below classes.
+        {".Hello", 4, 0, false, "it starts with a dot, and HotSpot takes no empty package name"},
+        // The Windows VM takes the file .class in classes.
+        {"", 4, 0, false, "it is empty, and HotSpot finds no class of an empty name"},
         {"[LHello;", 4, 4, true, "it names an array class, which has no main"},
     };
     std::string vm = OWN_VM;
@@ -1002,18 +1031,25 @@ TEST(LaunchCheck, RealVmWarnings)
     const std::string separator = ":";
     const std::string document = "/home/me/report.txt";
 #endif
+    // The words' numbers: the Windows VM's own option comes first there.
+    auto word = [](int number) {
+#ifdef _WIN32
+        ++number;
+#endif
+        return "word " + std::to_string(number) + " ";
+    };
     const std::string missing = "class path entry lib/guava.jar does not exist";
-    const std::string javaCommand = "word 1 [--add-opens] is an option of the java command, which "
+    const std::string javaCommand = word(1) + "[--add-opens] is an option of the java command, which "
                                     "the VM skips: write --add-opens=java.base/java.lang=ALL-UNNAMED";
-    const std::string bare = "[" + document + "] is a bare word, which the VM skips";
-    const std::string cut = "word 2 [-Dfile=\"docs/Bob's] is cut: the apostrophe in it ends the "
+    const std::string bare = word(2) + "[" + document + "] is a bare word, which the VM skips";
+    const std::string cut = word(2) + "[-Dfile=\"docs/Bob's] is cut: the apostrophe in it ends the "
                             "stretch the double quote opened";
     std::vector<VmCase> cases = {
         {"warning_class_path_entry_missing", 0, 0, {"warning: " + missing},
          path + separator + "lib/guava.jar"},
         {"warning_add_opens_two_words", 0, 0, {"warning: " + javaCommand},
          "--add-opens java.base/java.lang=ALL-UNNAMED " + path},
-        {"warning_document_as_argument", 0, 0, {"warning: word 2 " + bare}, path,
+        {"warning_document_as_argument", 0, 0, {"warning: " + bare}, path,
          "java_mainclass=Hello", {document}},
         {"warning_apostrophe_ends_double_quote", 0, 0, {"warning: " + cut},
          path + " -Dfile=\"docs/Bob's notes/a.txt\""},
@@ -1022,10 +1058,10 @@ TEST(LaunchCheck, RealVmWarnings)
     };
     cases[0].lastLineHas = "calling Hello.main; 1 warning: " + missing;
     cases[1].lastLineHas = "calling Hello.main; 1 warning: " + javaCommand;
-    cases[2].lastLineHas = "calling Hello.main; 1 warning: word 2 " + bare;
+    cases[2].lastLineHas = "calling Hello.main; 1 warning: " + bare;
     // The rest of the cut word is a bare word of its own.
     cases[3].lastLineHas = "; 2 warnings: " + cut + ", so the blank after it ends the word; 1 more above";
-    cases[3].reportHas.push_back("warning: word 3 [notes/a.txt\"] is a bare word");
+    cases[3].reportHas.push_back("warning: " + word(3) + "[notes/a.txt\"] is a bare word");
     cases[4].lastLineHas = "(lib/guava.jar); 1 warning: " + missing + ", the launcher prints: ";
     for (const VmCase& c : cases) {
         if (realVmStatus(c) >= 0)
