@@ -63,6 +63,10 @@ bool argumentsAlike(const CheckCommand& command)
 bool appendLauncherArguments(const CheckCommand& command, const LauncherBuild& build)
 {
     reportHeading("Launcher arguments");
+    if (command.tail != nullptr) {
+        reportBracketed("command tail, as given with --tail", command.tail);
+        return appendCommandLine(command.tail) == stepOk;
+    }
     char given[48];
     std::snprintf(given, sizeof given, "given after --: %d", command.argumentCount - 1);
     reportNote(given);
@@ -86,17 +90,22 @@ bool appendLauncherArguments(const CheckCommand& command, const LauncherBuild& b
 void reportArgumentLetters(const CheckCommand& command)
 {
     char lossy[1024];
+    // The arguments follow "--", or the tail "--tail".
     int first = command.launcherIndex + 2;
-    int index = argumentLosingLetters(first, command.argumentCount - 1, lossy, sizeof lossy);
+    int count = command.tail != nullptr ? 1 : command.argumentCount - 1;
+    int index = argumentLosingLetters(first, count, lossy, sizeof lossy);
     if (index < 0)
         return;
     char shown[200];
     escapeInto(lossy, strnlen(lossy, 120), shown, sizeof shown);
     char warning[warningCapacity];
+    char which[32] = "the command tail";
+    if (command.tail == nullptr)
+        std::snprintf(which, sizeof which, "argument %d", index - first + 1);
     std::snprintf(warning, sizeof warning,
-                  "argument %d holds letters the launcher's code page cannot hold: it reaches the "
-                  "VM as [%s]",
-                  index - first + 1, shown);
+                  "%s holds letters the launcher's code page cannot hold: it reaches the VM as "
+                  "[%s]",
+                  which, shown);
     reportWarning(warning);
 }
 
@@ -141,7 +150,7 @@ int main(int argc, char** argv)
     }
     if (command.mode == CheckMode::child)
         return runDryRunChild(command.launcher, command.windowed, command.argumentCount,
-                              command.arguments);
+                              command.arguments, command.tail);
     if (!launcherPath(command.launcher, command.launcherIndex, state.programPath,
                       sizeof state.programPath)) {
         reportHeading("Launcher");
@@ -165,6 +174,9 @@ int main(int argc, char** argv)
     reportLauncherPathForm();
     LauncherBuild& build = state.build;
     readLauncherBuild(state.programPath, build);
+    if (command.tail != nullptr && !(build.windows && build.windowed))
+        return reportNoPrediction("--tail gives a windowed Windows launcher's command tail; this "
+                                  "launcher takes its arguments one by one: give them after --");
 
     char modulePath[modulePathCapacity] = {};
     if (!takeModulePath(state.programPath, modulePath))
@@ -238,7 +250,7 @@ int main(int argc, char** argv)
         reportNote(other);
     } else if (status == launchOk) {
         runDryRun(state.programPath, build.windowed, command.argumentCount, command.arguments,
-                  outcome);
+                  command.tail, outcome);
         if (outcome.end == DryRunEnd::answered && outcome.status == launchNoMainClass &&
             !config.mainClassIsName)
             std::snprintf(outcome.why, sizeof outcome.why,

@@ -1069,6 +1069,48 @@ TEST(LaunchCheck, RealVmWarnings)
     }
 }
 
+// --tail gives the windowed launcher's command tail exactly, as a shortcut
+// hands it over: blanks and quotes stay as they are, which no list of
+// arguments after -- rebuilds. A launcher that takes its arguments one by
+// one has no tail: nothing to predict.
+TEST(LaunchCheck, CommandTail)
+{
+    std::string folder = makeScratchFolder("command_tail");
+    Folder f;
+    f.launchers = folder;
+    for (int build = 0; build < 2; ++build)
+        copyFile(buildTreePath(builtLaunchers[build]), f.program(build));
+    f.place(STANDIN_VM, vmFile);
+    f.configure(native(vmFile), standinOptions, "Hello");
+    const std::string tail = "-Dfrom.tail=1   \"C:\\docs\\my report.txt";
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(buildNames[build]);
+        std::vector<std::string> arguments = {f.program(build), "--tail", tail};
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), arguments, elsewhere());
+        EXPECT_EQ(check.errorOutput, "");
+#ifdef _WIN32
+        if (build == 1) {
+            ProgramRun run = runCommandLine(f.program(build), "\"" + f.program(build) + "\" " + tail,
+                                            elsewhere());
+            EXPECT_EQ(check.status, run.status) << check.output << run.output;
+            EXPECT_NE(run.output.find("option [-Dfrom.tail=1]"), std::string::npos) << run.output;
+            const std::vector<std::string> said = {
+                "command tail, as given with --tail: [" + tail + "]", "VM: option [-Dfrom.tail=1]",
+                "[\"C:\\docs\\my report.txt] is a bare word"};
+            for (const std::string& says : said)
+                EXPECT_NE(check.output.find(says), std::string::npos) << says << " in:\n"
+                                                                      << check.output;
+            continue;
+        }
+#endif
+        EXPECT_EQ(check.status, 9) << check.output;
+        EXPECT_NE(lastLine(check.output).find("no status: --tail gives a windowed Windows "
+                                              "launcher's command tail"),
+                  std::string::npos)
+            << check.output;
+    }
+}
+
 // Without a launcher there is nothing to predict: status 9 and one line why.
 TEST(LaunchCheck, NoLauncherNoPrediction)
 {
@@ -1116,6 +1158,7 @@ TEST(LaunchCheck, CommandLine)
         std::vector<std::string> says;
     } cases[] = {
         {{"--help"}, 0, {"usage: launchcheck [--no-dry-run] PATH-OF-LAUNCHER [-- ARGUMENTS...]",
+                         "launchcheck [--no-dry-run] PATH-OF-LAUNCHER --tail TEXT",
                          "--no-dry-run leaves the VM unstarted"}},
         {{}, 9, {"usage: launchcheck", "no status: no launcher given"}},
         {{"--help", launcher}, 9, {"no status: no launcher given"}},
@@ -1125,6 +1168,8 @@ TEST(LaunchCheck, CommandLine)
         {{launcher}, 0, {"JNI_CreateJavaVM returned: 0", "VM: option [-Dx=1]",
                          "main class lookup: unavailable"}},
         {{launcher, "--"}, 0, {"given after --: 0"}},
+        {{launcher, "--tail"}, 9, {"no status: no launcher given"}},
+        {{launcher, "--tail", "a", "b"}, 9, {"no status: no launcher given"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "(nothing)" : c.arguments[0]);
