@@ -761,6 +761,26 @@ TEST(LaunchCheck, OtherWidthKnownDllBeside)
 }
 #endif
 
+#ifndef _WIN32
+// A VM library of the launcher's ELF class but another machine: the loader
+// refuses it as it refuses one of the other class.
+TEST(LaunchCheck, OtherWidthMachineVm)
+{
+    std::string library = OTHER_MACHINE_VM;
+    runRow({"other_machine_vm", 2,
+            {"64-bit (ELF64, aarch64), but the launcher is for x86-64: the loader refuses a "
+             "library of another machine"},
+            [library](const Folder& f) {
+                if (library.empty())
+                    return std::string("no library of another machine: install "
+                                       "gcc-aarch64-linux-gnu (scripts/setup.sh)");
+                f.place(library, vmFile);
+                f.configure(native(vmFile), standinOptions, "Hello");
+                return std::string();
+            }});
+}
+#endif
+
 // The real VM: the check says 0, and the launcher then really runs main.
 TEST(LaunchCheck, RealVmHealthyFolder)
 {
