@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "launch_settings.h"
 #include "report.h"
 #include "warnings.h"
 
@@ -228,6 +229,56 @@ ClassNameKind reportClassName(const char* value)
     std::snprintf(warning, sizeof warning, "java_mainclass [%s]: %s", shown, why);
     reportWarning(warning);
     return kind;
+}
+
+bool reportValueEdges(const char* key, const char* value, bool trailingMatters)
+{
+    std::size_t length = std::strlen(value);
+    std::size_t start = 0;
+    while (start < length && (value[start] == ' ' || value[start] == '\t'))
+        ++start;
+    bool leading = start > 0;
+    if (start < length && (value[start] == '=' || value[start] == ':')) {
+        leading = true;
+        ++start;
+        while (start < length && (value[start] == ' ' || value[start] == '\t'))
+            ++start;
+    }
+    std::size_t end = length;
+    while (end > start && (value[end - 1] == ' ' || value[end - 1] == '\t'))
+        --end;
+    bool trailing = trailingMatters && end < length;
+    if (!leading && !trailing)
+        return false;
+    char note[160];
+    std::snprintf(note, sizeof note,
+                  "%s: %s: the launcher takes the one byte after the key as its separator and "
+                  "keeps every other blank in the value",
+                  key, leading ? "blanks or a second separator around =" : "blanks after the value");
+    reportNote(note);
+    char line[LaunchSettings::optionsCapacity + 64];
+    std::snprintf(line, sizeof line, "%s=%.*s", key, static_cast<int>(end - start), value + start);
+    reportValue("write instead", line);
+    return true;
+}
+
+void reportLongClassPath(const char* options, std::size_t limit)
+{
+    const char* word = std::strstr(options, "-Djava.class.path=");
+    if (word == nullptr)
+        return;
+    std::size_t length = std::strcspn(word, " \t");
+    std::size_t total = std::strlen(options);
+    // Only when the class path is what does not fit.
+    if (total - length > limit)
+        return;
+    char note[320];
+    std::snprintf(note, sizeof note,
+                  "the class path takes %lu of these bytes: name one jar in -Djava.class.path "
+                  "(for instance lib/app.jar) whose manifest lists the others in its Class-Path "
+                  "line, relative to that jar; a VM that follows it (HotSpot does) loads them all",
+                  static_cast<unsigned long>(length));
+    reportNote(note);
 }
 
 void reportTextCut(const char* bytes, std::size_t delivered, std::size_t length)

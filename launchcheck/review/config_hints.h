@@ -36,6 +36,16 @@ ClassNameKind classNameKind(const char* value, const char*& why);
 // cannot write, a warning for one HotSpot finds no class of.
 ClassNameKind reportClassName(const char* value);
 
+// Blanks around the '=' of any key: the launcher takes the one byte after
+// the key as its separator, so "key = value" has the value "= value".
+// Reports the line to write when the value starts with a blank or a second
+// separator, or (trailingMatters) ends in blanks. True when it reported.
+bool reportValueEdges(const char* key, const char* value, bool trailingMatters);
+
+// An option text too long for its field because of its class path: names
+// the way out, one jar whose manifest's Class-Path lists the others.
+void reportLongClassPath(const char* options, std::size_t limit);
+
 // The text ends at its first NUL byte: says so when that cut the delivered
 // bytes short, naming UTF-16 when the bytes look like it.
 void reportTextCut(const char* bytes, std::size_t delivered, std::size_t length);

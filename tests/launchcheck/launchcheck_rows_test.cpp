@@ -444,6 +444,47 @@ std::vector<Row> rows()
          },
          "", false, "option [-Dfrom.argument=1]", nullptr, "", false, {},
          {"-Dfrom.argument=1", "second"}},
+        // Blanks around = stay in the value, for every key.
+        {"jvmpath_blanks_around_equals", 2,
+         {"java_jvmpath: blanks or a second separator around =",
+          "write instead: java_jvmpath=" + native(vmFile)},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             writeFile(f.configPath(), "java_jvmpath = " + native(vmFile) + "\njava_options=" +
+                                           standinOptions + "\njava_mainclass=Hello\n");
+             return "";
+         }},
+        {"options_blanks_around_equals", 0,
+         {"java_options: blanks or a second separator around =",
+          "write instead: java_options=" + standinOptions, "word 1 [=] is a bare word"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             writeFile(f.configPath(), "java_jvmpath=" + native(vmFile) + "\njava_options = " +
+                                           standinOptions + "\njava_mainclass=Hello\n");
+             return "";
+         }},
+        {"mainclass_blanks_around_equals", 0,
+         {"java_mainclass: blanks or a second separator around =",
+          "write instead: java_mainclass=Hello"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             writeFile(f.configPath(), "java_jvmpath=" + native(vmFile) + "\njava_options=" +
+                                           standinOptions + "\njava_mainclass = Hello\n");
+             return "";
+         }},
+        // 635 jars: the way out is one jar whose manifest lists them.
+        {"class_path_makes_the_options_too_long", 1,
+         {"java_options: too long, 23438 of 4095 bytes", "the class path takes 23438 of these bytes",
+          "whose manifest lists the others in its Class-Path"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             std::string path = "-Djava.class.path=";
+             for (int i = 0; i < 635; ++i)
+                 path += (i ? ";lib/jar-" : "lib/jar-") + std::to_string(100000 + i).substr(1) + ".jar";
+             path.resize(23438, 'x');
+             f.configure(native(vmFile), path, "Hello");
+             return "";
+         }},
         {"value_too_long", 1, {"java_mainclass: too long, 1024 of 1023 bytes"},
          [](const Folder& f) {
              f.place(STANDIN_VM, vmFile);
