@@ -147,6 +147,8 @@ const char* hotSpotRefusal(const char* value, std::size_t length)
 // Why the value is no name the Java language writes, or null.
 const char* javaNameProblem(const char* value, std::size_t length)
 {
+    if (length == 0)
+        return "it is empty";
     if (value[0] == '=' || value[0] == ':' || value[0] == ' ' || value[0] == '\t')
         return "the key takes the one byte after it as its separator, so a blank or a second "
                "separator there starts the value";
