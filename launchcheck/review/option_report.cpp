@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "byte_source.h"
+#include "jar_manifest.h"
 #include "launch_settings.h"
 #include "option_review.h"
 #include "platform/check_files.h"
@@ -56,6 +58,42 @@ void reportInstead(const WordReview& review, int index, int count, char (&warnin
     std::snprintf(warning, sizeof warning,
                   "word %d [%s] is an option of the java command, which the VM skips: write %s",
                   index + 1, shown, written);
+}
+
+// "-jar app.jar": the jar's Main-Class and Class-Path from its manifest, as
+// the two lines to write.
+void reportJarAdvice(const char* jar)
+{
+    static JarManifest manifest;
+    ByteSource source;
+    if (!openFileSource(jar, source)) {
+        reportFact("      the jar", unopenedReason(jar));
+        return;
+    }
+    JarRead read = readJarManifest(source, manifest);
+    closeFileSource(source);
+    if (read != JarRead::ok) {
+        reportFact("      the jar's manifest", jarReadText(read));
+        return;
+    }
+    reportBracketed("      its manifest's Main-Class", manifest.mainClass);
+    if (manifest.classPath[0] != '\0') {
+        reportBracketed("      its manifest's Class-Path", manifest.classPath);
+        reportNote("      (a VM that follows it, as HotSpot does, loads those jars too)");
+    }
+    reportNote("      the two lines to write:");
+    static char shown[LaunchSettings::optionsCapacity * 4];
+    static char line[sizeof shown + 64];
+    escapeInto(jar, std::strlen(jar), shown, sizeof shown);
+    std::snprintf(line, sizeof line, "        java_options=-Djava.class.path=%s", shown);
+    reportNote(line);
+    if (manifest.mainClass[0] == '\0') {
+        reportNote("        java_mainclass=THE MAIN CLASS (the manifest names none)");
+        return;
+    }
+    escapeInto(manifest.mainClass, std::strlen(manifest.mainClass), shown, sizeof shown);
+    std::snprintf(line, sizeof line, "        java_mainclass=%s", shown);
+    reportNote(line);
 }
 
 // The warning for a word the VM skips or receives otherwise than meant;
@@ -143,6 +181,9 @@ int reportOptionReview(const char* text)
         char warning[warningCapacity] = "";
         if (r.instead != nullptr)
             reportInstead(r, i, count, warning);
+        if (std::strcmp(g_words[i].optionString, "-jar") == 0 && i + 1 < count &&
+            g_reviews[i + 1].verdict == OptionVerdict::valueOfSkipped)
+            reportJarAdvice(g_words[i + 1].optionString);
         if (r.quoted)
             reportNote("      its quotes stay in it: the VM receives them as part of the value");
         if (r.cutBy != '\0')

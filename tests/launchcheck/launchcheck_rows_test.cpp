@@ -846,8 +846,8 @@ TEST(LaunchCheck, RealVmHealthyFolder)
 }
 
 // A case for the real VM: a folder with classes/Hello.class, classes/NotStatic.class,
-// lib/hello.jar (Hello) and lib/app.jar (a manifest whose Class-Path names
-// hello.jar), the VM and a configuration with these options after the VM's own.
+// lib/hello.jar (Hello), lib/app.jar (a manifest whose Class-Path names
+// hello.jar) and lib/main.jar (Hello, and that manifest with Main-Class), the VM and a configuration with these options after the VM's own.
 struct VmCase {
     const char* name;
     int status;  // the launcher's status with HotSpot
@@ -882,7 +882,7 @@ Row realVmRow(const VmCase& c)
                                           "or the sanitizers)");
                    for (const char* file : {"Hello.class", "NotStatic.class"})
                        f.place(std::string(HELLO_CLASSES) + "/" + file, std::string("classes/") + file);
-                   for (const char* jar : {"hello.jar", "app.jar"})
+                   for (const char* jar : {"hello.jar", "app.jar", "main.jar"})
                        f.place(std::string(FIXTURE_JARS) + "/" + jar, std::string("lib/") + jar);
 #ifdef _WIN32
                    f.place(vm, vmFile);
@@ -974,6 +974,11 @@ TEST(LaunchCheck, RealVmDryRun)
          {skipped, "write instead: -Djava.class.path=lib/hello.jar, and the jar's Main-Class",
           "the value of the skipped option before it: skipped too"},
          "-jar lib/hello.jar"},
+        // The advice is the two lines to write, from the jar's own manifest.
+        {"dry_run_jar_option_manifest", 4, 4,
+         {"its manifest's Main-Class: [Hello]", "its manifest's Class-Path: [hello.jar]",
+          "java_options=-Djava.class.path=lib/main.jar", "java_mainclass=Hello"},
+         "-jar lib/main.jar"},
         {"dry_run_argument_file", 4, 4,
          {skipped, "the file's options themselves, in java_options", notOnPath}, "@options.txt",
          "java_mainclass=Hello", {},
