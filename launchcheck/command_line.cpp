@@ -12,7 +12,7 @@ char* g_noArgumentList[] = {g_noArguments, nullptr};
 
 void parseCheckCommand(int argc, char** argv, CheckCommand& command)
 {
-    command = {CheckMode::usage, nullptr, 0, true, false, 1, g_noArgumentList};
+    command = {CheckMode::usage, nullptr, 0, true, false, 1, g_noArgumentList, nullptr};
     int i = 1;
     if (i < argc && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)) {
         command.mode = argc == 2 ? CheckMode::help : CheckMode::usage;
@@ -34,7 +34,9 @@ void parseCheckCommand(int argc, char** argv, CheckCommand& command)
         return;
     command.launcherIndex = i;
     command.launcher = argv[i++];
-    if (i < argc) {
+    if (i + 2 == argc && std::strcmp(argv[i], "--tail") == 0) {
+        command.tail = argv[i + 1];
+    } else if (i < argc) {
         if (std::strcmp(argv[i], "--") != 0)
             return;
         command.arguments = argv + i;
@@ -46,10 +48,12 @@ void parseCheckCommand(int argc, char** argv, CheckCommand& command)
 void printUsage()
 {
     std::printf("usage: launchcheck [--no-dry-run] PATH-OF-LAUNCHER [-- ARGUMENTS...]\n"
+                "       launchcheck [--no-dry-run] PATH-OF-LAUNCHER --tail TEXT\n"
                 "       launchcheck --help\n"
                 "Says what the launcher at PATH-OF-LAUNCHER does when started with ARGUMENTS (its\n"
                 "own command-line arguments, appended to the VM options as it appends them), and\n"
-                "where it stops. The dry run starts the configured VM in a child process, as the\n"
+                "where it stops. TEXT is a windowed launcher's command tail exactly, as a\n"
+                "shortcut or a file association hands it over. The dry run starts the configured VM in a child process, as the\n"
                 "launcher would, and finds the main class and its static main(String[]) without\n"
                 "running any of the application's code; --no-dry-run leaves the VM unstarted.\n"
                 "The last line and the exit status give the launcher's status: 0 to 4, or the\n"

@@ -1,9 +1,13 @@
 // The check's own command line:
 //   launchcheck [--no-dry-run] PATH [-- ARGUMENTS...]
+//   launchcheck [--no-dry-run] PATH --tail TEXT
 //   launchcheck --help
 // ARGUMENTS are the launcher's own command-line arguments. The dry run's
 // child is this program too, started as
 //   launchcheck --dry-run-child [--windowed] PATH -- ARGUMENTS...
+//   launchcheck --dry-run-child --windowed PATH --tail TEXT
+// TEXT is the windowed launcher's command tail exactly, as a shortcut or a
+// file association hands it over (all after the program's name).
 #pragma once
 
 enum class CheckMode { usage, help, check, child };
@@ -18,6 +22,7 @@ struct CheckCommand {
     // stands where the launcher's own name would.
     int argumentCount;
     char** arguments;
+    const char* tail;  // --tail: the windowed command tail as given, else null
 };
 
 // Never fails: a command line it cannot take gives CheckMode::usage.

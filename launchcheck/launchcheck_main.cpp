@@ -26,6 +26,7 @@
 #include "stack_report.h"
 #include "status.h"
 #include "vm_options.h"
+#include "warnings.h"
 
 namespace {
 
@@ -64,6 +65,10 @@ bool argumentsAlike(const CheckCommand& command)
 bool appendLauncherArguments(const CheckCommand& command, const LauncherBuild& build)
 {
     reportHeading("Launcher arguments");
+    if (command.tail != nullptr) {
+        reportBracketed("command tail, as given with --tail", command.tail);
+        return appendCommandLine(command.tail) == stepOk;
+    }
     char given[48];
     std::snprintf(given, sizeof given, "given after --: %d", command.argumentCount - 1);
     reportNote(given);
@@ -79,6 +84,31 @@ bool appendLauncherArguments(const CheckCommand& command, const LauncherBuild& b
     reportNote("(the windowed launcher takes them as one command line)");
     bool built = buildCommandTail(command.argumentCount, command.arguments, g_tail, sizeof g_tail);
     return appendCommandLine(built ? g_tail : nullptr) == stepOk;
+}
+
+// An argument whose letters the launcher's code page lacks reaches the VM
+// with stand-ins for them, which no option review shows: the check's own
+// ANSI arguments have lost them too.
+void reportArgumentLetters(const CheckCommand& command)
+{
+    char lossy[1024];
+    // The arguments follow "--", or the tail "--tail".
+    int first = command.launcherIndex + 2;
+    int count = command.tail != nullptr ? 1 : command.argumentCount - 1;
+    int index = argumentLosingLetters(first, count, lossy, sizeof lossy);
+    if (index < 0)
+        return;
+    char shown[200];
+    escapeInto(lossy, strnlen(lossy, 120), shown, sizeof shown);
+    char warning[warningCapacity];
+    char which[32] = "the command tail";
+    if (command.tail == nullptr)
+        std::snprintf(which, sizeof which, "argument %d", index - first + 1);
+    std::snprintf(warning, sizeof warning,
+                  "%s holds letters the launcher's code page cannot hold: it reaches the VM as "
+                  "[%s]",
+                  which, shown);
+    reportWarning(warning);
 }
 
 int reportStaticStatus(int status, const ConfigFacts& config, bool argumentsFit,
@@ -98,7 +128,7 @@ int reportStaticStatus(int status, const ConfigFacts& config, bool argumentsFit,
     case launchNoJvm:
         return reportStatusWhy(status, "more than 128 option words", msg::cannotCreateJvm, "");
     case launchNoMainClass:
-        return reportStatusWhy(status, "java_mainclass is no Java class name",
+        return reportStatusWhy(status, "java_mainclass is a name no VM finds a class of",
                                msg::callMainFailed, "");
     default:
         return reportStatus(launchOk, "", "");
@@ -122,7 +152,7 @@ int main(int argc, char** argv)
     }
     if (command.mode == CheckMode::child)
         return runDryRunChild(command.launcher, command.windowed, command.argumentCount,
-                              command.arguments);
+                              command.arguments, command.tail);
     if (!launcherPath(command.launcher, command.launcherIndex, state.programPath,
                       sizeof state.programPath)) {
         reportHeading("Launcher");
@@ -146,6 +176,9 @@ int main(int argc, char** argv)
     reportLauncherPathForm();
     LauncherBuild& build = state.build;
     readLauncherBuild(state.programPath, build);
+    if (command.tail != nullptr && !(build.windows && build.windowed))
+        return reportNoPrediction("--tail gives a windowed Windows launcher's command tail; this "
+                                  "launcher takes its arguments one by one: give them after --");
 
     char modulePath[modulePathCapacity] = {};
     if (!takeModulePath(state.programPath, modulePath))
@@ -180,6 +213,7 @@ int main(int argc, char** argv)
     }
     int ownBits = static_cast<int>(sizeof(void*) * 8);
     bool argumentsFit = appendLauncherArguments(command, build);
+    reportArgumentLetters(command);
     if (!argumentsFit) {
         reportNote("the arguments do not fit the 4095 bytes of option text: the launcher refuses");
         if (status == launchOk)
@@ -194,9 +228,9 @@ int main(int argc, char** argv)
         status = launchNoLibrary;
     if (status == launchOk && words > maxVmOptions)
         status = launchNoJvm;
-    // Without a dry run the name alone tells: FindClass finds no class of it.
+    // Without a dry run the name alone tells only when no VM finds a class of it.
     bool dryRunPossible = command.dryRun && (!build.known || build.bits == ownBits);
-    if (status == launchOk && !config.mainClassIsName && !dryRunPossible)
+    if (status == launchOk && config.mainClassRefused && !dryRunPossible)
         status = launchNoMainClass;
 
     bool dryRunDone = false;
@@ -220,7 +254,7 @@ int main(int argc, char** argv)
         reportNote(other);
     } else if (status == launchOk) {
         runDryRun(state.programPath, build.windowed, command.argumentCount, command.arguments,
-                  outcome);
+                  command.tail, outcome);
         if (outcome.end == DryRunEnd::answered && outcome.status == launchNoMainClass &&
             !config.mainClassIsName)
             std::snprintf(outcome.why, sizeof outcome.why,

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "warnings.h"
+
 namespace {
 
 void putEscaped(const char* value, std::size_t length)
@@ -19,6 +21,17 @@ void putEscaped(const char* value, std::size_t length)
         std::putchar(digits[c >> 4]);
         std::putchar(digits[c & 15]);
     }
+}
+
+// "; N warnings: the first", before the launcher's own line, which stays last.
+void putWarnings()
+{
+    int count = warningCount();
+    if (count == 0)
+        return;
+    std::printf("; %d warning%s: %s", count, count == 1 ? "" : "s", firstWarning());
+    if (count > 1)
+        std::printf("; %d more above", count - 1);
 }
 
 }  // namespace
@@ -89,10 +102,14 @@ void reportImport(int depth, const char* name, const char* where)
 int reportStatus(int status, const char* message, const char* value)
 {
     if (status == 0) {
-        std::printf("status 0: nothing stands in the way of starting the VM\n");
+        std::printf("status 0: nothing stands in the way of starting the VM");
+        putWarnings();
+        std::putchar('\n');
     } else {
         // The launcher's own line, formatted as the launcher formats it.
-        std::printf("status %d, the launcher prints: ", status);
+        std::printf("status %d", status);
+        putWarnings();
+        std::printf(", the launcher prints: ");
         std::printf(message, value);
     }
     std::fflush(stdout);
@@ -102,6 +119,7 @@ int reportStatus(int status, const char* message, const char* value)
 int reportStatusWhy(int status, const char* why, const char* message, const char* value)
 {
     std::printf("status %d: %s", status, why);
+    putWarnings();
     if (message != nullptr) {
         std::printf(", the launcher prints: ");
         std::printf(message, value);

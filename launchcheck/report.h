@@ -30,8 +30,9 @@ void reportWord(int number, const char* word);
 // (the imports of an import), name and where escaped.
 void reportImport(int depth, const char* name, const char* where);
 
-// The last line: the status the launcher would end with and, unless it is 0,
-// the line it would print (message is one of the launcher's own formats,
+// The last line: the status the launcher would end with, how many warnings
+// were reported and the first of them ("; N warnings: ..."), and, unless the
+// status is 0, the line it would print (message is one of the launcher's own formats,
 // value what it fills in). Returns status.
 int reportStatus(int status, const char* message, const char* value);
 // The same with what stands in the way (or, for 0, what was found):

@@ -31,6 +31,7 @@ logs=$build/logs
 # to 1 KiB: only 511 bytes count. Start commands: two full 300-byte buffers.
 # Images to 16 KiB: headers, tables and names of a small library all fit.
 # The option review takes the option text, the hints a configuration text.
+# Jars to 16 KiB: a manifest, its directory and a class or two.
 targets="
 fuzz_launch_config 8192 launch_config.dict
 fuzz_vm_options 4096 vm_options.dict
@@ -41,6 +42,7 @@ fuzz_pe_image 16384 -
 fuzz_elf_image 16384 -
 fuzz_option_review 4096 vm_options.dict
 fuzz_config_hints 8192 launch_config.dict
+fuzz_jar_manifest 16384 -
 "
 
 jdk=""

@@ -178,7 +178,7 @@ void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
 }  // namespace
 
 void runDryRun(const char* programPath, bool windowed, int count, char** arguments,
-               DryRunOutcome& outcome)
+               const char* tail, DryRunOutcome& outcome)
 {
     outcome = {};
     g_records = {};
@@ -192,8 +192,10 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
     if (windowed)
         childArguments[used++] = "--windowed";
     childArguments[used++] = programPath;
-    childArguments[used++] = "--";
-    for (int i = 1; i < count && used < maxChildArguments; ++i)
+    childArguments[used++] = tail != nullptr ? "--tail" : "--";
+    if (tail != nullptr)
+        childArguments[used++] = tail;
+    for (int i = 1; tail == nullptr && i < count && used < maxChildArguments; ++i)
         childArguments[used++] = arguments[i];
     int exitStatus = -1;
     ChildEnd end = runChild(childArguments, used, dryRunSeconds, takeLine, exitStatus);

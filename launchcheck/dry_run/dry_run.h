@@ -24,6 +24,7 @@ struct DryRunOutcome {
 };
 
 // Runs the dry run for the launcher at programPath (a full path) with its
-// command-line arguments arguments[1, count), reports it, and predicts.
+// command-line arguments arguments[1, count), or the windowed command tail
+// when tail is not null, reports it, and predicts.
 void runDryRun(const char* programPath, bool windowed, int count, char** arguments,
-               DryRunOutcome& outcome);
+               const char* tail, DryRunOutcome& outcome);

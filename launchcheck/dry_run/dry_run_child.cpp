@@ -44,7 +44,8 @@ StepStatus appendLauncherArguments(bool windowed, int count, char** arguments)
 
 }  // namespace
 
-int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments)
+int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments,
+                   const char* tail)
 {
     char modulePath[modulePathCapacity] = {};
     takeModulePath(programPath, modulePath);
@@ -55,7 +56,9 @@ int runDryRunChild(const char* programPath, bool windowed, int count, char** arg
         writeRecord("configuration", "refused");
         return 0;
     }
-    if (appendLauncherArguments(windowed, count, arguments) != stepOk) {
+    StepStatus appended = tail != nullptr ? appendCommandLine(tail)
+                                          : appendLauncherArguments(windowed, count, arguments);
+    if (appended != stepOk) {
         writeRecord("arguments", "refused");
         return 0;
     }

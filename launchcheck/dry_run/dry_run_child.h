@@ -5,6 +5,8 @@
 
 // programPath: the launcher's full path; arguments[1, count) its own
 // command-line arguments (arguments[0] is not one), appended as the
-// windowed or the console build appends them. Returns 0 when it got as far
+// windowed or the console build appends them, or the windowed build's
+// command tail exactly when tail is not null. Returns 0 when it got as far
 // as its build lets it; the VM may end the process before.
-int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments);
+int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments,
+                   const char* tail);

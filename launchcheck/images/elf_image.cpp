@@ -252,6 +252,8 @@ const char* elfMachineName(std::uint16_t machine, char (&scratch)[24])
         return "i386";
     if (machine == elfMachineX8664)
         return "x86-64";
+    if (machine == elfMachineAarch64)
+        return "aarch64";
     std::snprintf(scratch, sizeof scratch, "machine %u", static_cast<unsigned>(machine));
     return scratch;
 }

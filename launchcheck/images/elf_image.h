@@ -18,6 +18,7 @@ constexpr std::size_t elfPathListCapacity = 32768;
 
 constexpr std::uint16_t elfMachineI386 = 3;
 constexpr std::uint16_t elfMachineX8664 = 62;
+constexpr std::uint16_t elfMachineAarch64 = 183;
 
 enum class ElfRead {
     ok,
@@ -77,5 +78,5 @@ enum class ElfExport { found, missing, noTable, unreadable };
 ElfExport findElfExport(const ByteSource& source, const ElfHeaders& headers, const char* name);
 
 const char* elfWidthName(const ElfHeaders& headers);
-// "i386", "x86-64" or "machine N" (the latter written into scratch).
+// "i386", "x86-64", "aarch64" or "machine N" (the latter written into scratch).
 const char* elfMachineName(std::uint16_t machine, char (&scratch)[24]);

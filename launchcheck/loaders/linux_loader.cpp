@@ -458,9 +458,17 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         reportFact("problem", std::strcmp(problem, "no ELF image") == 0 ? "no Linux library"
                                                                         : problem);
     } else if (headers.is64 != launcher.is64 || headers.machine != launcher.machine) {
+        // The loader takes a library of its own class and machine only.
+        char scratch[24];
         char text[160];
-        std::snprintf(text, sizeof text, "%s, but the launcher is %s-bit: the loader refuses it",
-                      width, launcher.is64 ? "64" : "32");
+        if (headers.is64 != launcher.is64)
+            std::snprintf(text, sizeof text, "%s, but the launcher is %s-bit: the loader refuses it",
+                          width, launcher.is64 ? "64" : "32");
+        else
+            std::snprintf(text, sizeof text,
+                          "%s, but the launcher is for %s: the loader refuses a library of "
+                          "another machine",
+                          width, elfMachineName(launcher.machine, scratch));
         reportFact("width", text);
     } else if (headers.type != 3) {
         reportFact("problem", "no shared library, which dlopen does not load");

@@ -57,5 +57,12 @@ inline const char* unopenedReason(const char* path)
     return "the file cannot be read";
 }
 
+// The first of the check's arguments [first, first + count) whose letters
+// the launcher's code page cannot hold (the ANSI one; none is lost under
+// the UTF-8 of its manifest): its index, with the form the launcher then
+// receives in lossy. -1 when none is; always on Linux, where bytes pass as
+// they are.
+int argumentLosingLetters(int first, int count, char* lossy, std::size_t capacity);
+
 // The separator of class path entries on this platform: ';' or ':'.
 char classPathSeparator();

@@ -58,3 +58,10 @@ const char* launcherOwnForm()
 void reportLauncherPathForm()
 {
 }
+
+int argumentLosingLetters(int, int, char* lossy, std::size_t capacity)
+{
+    if (capacity > 0)
+        lossy[0] = '\0';
+    return -1;
+}

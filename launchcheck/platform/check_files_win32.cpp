@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 
 #include "launch_settings.h"
 #include "launcher_manifest.h"
@@ -197,4 +198,33 @@ void reportLauncherPathForm()
     reportNote("to do: rename the folder (or the program) in characters of the code page, or "
                "turn short names on for the volume (fsutil 8dot3name set) and copy the folder "
                "anew, or give the launchers a manifest that sets the UTF-8 code page");
+}
+
+int argumentLosingLetters(int first, int count, char* lossy, std::size_t capacity)
+{
+    if (capacity == 0)
+        return -1;
+    lossy[0] = '\0';
+    int argc = 0;
+    wchar_t** argv = nullptr;
+    wchar_t** environment = nullptr;
+    WideStartupInfo startup = {0};
+    if (g_utf8 || __wgetmainargs(&argc, &argv, &environment, 0, &startup) != 0 || argv == nullptr)
+        return -1;
+    static wchar_t back[32768];
+    for (int i = first; i < first + count && i < argc; ++i) {
+        // The runtime's conversion, best fit included, and back: a letter
+        // it replaced does not return.
+        int bytes = WideCharToMultiByte(CP_ACP, 0, argv[i], -1, lossy, static_cast<int>(capacity),
+                                        nullptr, nullptr);
+        if (bytes <= 0) {
+            lossy[0] = '\0';
+            continue;
+        }
+        int wide = MultiByteToWideChar(CP_ACP, 0, lossy, -1, back, 32768);
+        if (wide <= 0 || std::wcscmp(back, argv[i]) != 0)
+            return i;
+    }
+    lossy[0] = '\0';
+    return -1;
 }

@@ -96,6 +96,8 @@ bool checkKey(const Key& key, const char* text, std::size_t length, ConfigFacts&
                       static_cast<unsigned long>(valueLength), static_cast<unsigned long>(limit));
         reportBracketed(label, key.field);
         reportKeyInComment(text, length, key.name);
+        // The option words split at blanks anyway; the other values keep them.
+        reportValueEdges(key.name, key.field, std::strcmp(key.name, "java_options") != 0);
         return true;
     }
     if (findKeyValue(text, length, key.name, g_longValue, sizeof g_longValue)) {
@@ -105,6 +107,8 @@ bool checkKey(const Key& key, const char* text, std::size_t length, ConfigFacts&
                       static_cast<unsigned long>(limit));
         reportNote(label);
         reportNote("(a longer value is refused, never cut)");
+        if (std::strcmp(key.name, "java_options") == 0)
+            reportLongClassPath(g_longValue, limit);
         if (facts.problem[0] == '\0')
             std::snprintf(facts.problem, sizeof facts.problem, "%s is too long", key.name);
         return false;
@@ -190,7 +194,9 @@ int checkConfiguration(ConfigFacts& facts)
     if (present[1])
         reportWords(options, facts);
     if (present[2]) {
-        facts.mainClassIsName = reportClassName(mainClass);
+        ClassNameKind kind = reportClassName(mainClass);
+        facts.mainClassIsName = kind == ClassNameKind::javaName;
+        facts.mainClassRefused = kind == ClassNameKind::refused;
         reportClass(mainClass);
     }
     if (loaded == stepFileNotOpened)

@@ -12,7 +12,8 @@ struct ConfigFacts {
     bool jvmPathKnown;  // java_jvmpath was found and fits its field
     char jvmPath[LaunchSettings::jvmPathCapacity];
     int optionWords;    // words of java_options, also beyond the option records
-    bool mainClassIsName;  // java_mainclass was found and is a Java class name
+    bool mainClassIsName;   // java_mainclass was found and is a Java class name
+    bool mainClassRefused;  // java_mainclass was found and no VM finds a class of it
     char problem[96];      // the first reason the launcher refuses the file, or empty
 };
 

@@ -15,9 +15,36 @@ bool reportMisspeltKey(const char* text, std::size_t length, const char* key);
 // comment line (# or ! first); reports it if so.
 bool reportKeyInComment(const char* text, std::size_t length, const char* key);
 
-// Whether the main class value is a Java class name (dots or slashes
-// between identifiers); reports why not.
-bool reportClassName(const char* value);
+// What the VMs make of a main class value, as measured: HotSpot 17 and the
+// Windows test VM both find classes of names the Java language cannot
+// write ('-', a digit first, blanks). HotSpot finds none of an empty name,
+// an empty part, ':', ';' or '[' inside, or bytes no UTF-8 of JNI's kind;
+// the Windows test VM takes even those, and refuses only an array ('['
+// first), which neither VM finds a main in.
+enum class ClassNameKind {
+    javaName,          // identifiers between dots or slashes, as javac makes them
+    vmName,            // no Java name, but one the VMs look a class up by
+    refusedByHotSpot,  // HotSpot finds no class of it; another VM may
+    refused,           // no VM finds a class of it
+};
+
+// Pure: the kind of value and, unless it is a Java name, why (the check's
+// own words).
+ClassNameKind classNameKind(const char* value, const char*& why);
+
+// Reports what classNameKind finds: a note for a name the Java language
+// cannot write, a warning for one HotSpot finds no class of.
+ClassNameKind reportClassName(const char* value);
+
+// Blanks around the '=' of any key: the launcher takes the one byte after
+// the key as its separator, so "key = value" has the value "= value".
+// Reports the line to write when the value starts with a blank or a second
+// separator, or (trailingMatters) ends in blanks. True when it reported.
+bool reportValueEdges(const char* key, const char* value, bool trailingMatters);
+
+// An option text too long for its field because of its class path: names
+// the way out, one jar whose manifest's Class-Path lists the others.
+void reportLongClassPath(const char* options, std::size_t limit);
 
 // The text ends at its first NUL byte: says so when that cut the delivered
 // bytes short, naming UTF-16 when the bytes look like it.

@@ -181,6 +181,24 @@ OptionVerdict dashVerdict(const char* word)
     return hasPrefix(word, vmPrefix) ? OptionVerdict::vmOption : OptionVerdict::unknownOption;
 }
 
+// The quote that closes a stretch the other kind opened, or '\0'.
+char mismatchedQuote(const char* word)
+{
+    char opener = '\0';
+    for (const char* c = word; *c != '\0'; ++c) {
+        if (*c != '\'' && *c != '"')
+            continue;
+        if (opener == '\0') {
+            opener = *c;
+        } else {
+            if (*c != opener)
+                return *c;
+            opener = '\0';
+        }
+    }
+    return '\0';
+}
+
 }  // namespace
 
 const char* classPathValue(const char* word)
@@ -197,7 +215,10 @@ void reviewOptions(const JavaVMOption* words, int count, char pathSeparator,
     for (int i = 0; i < review.count; ++i) {
         const char* word = words[i].optionString;
         WordReview& r = reviews[i];
-        r = {OptionVerdict::vmOption, nullptr, std::strpbrk(word, "'\"") != nullptr, false, -1};
+        r = {OptionVerdict::vmOption, nullptr, std::strpbrk(word, "'\"") != nullptr, '\0', false,
+             -1};
+        if (r.quoted && i + 1 < review.count)
+            r.cutBy = mismatchedQuote(word);
         const CommandOption* command = commandOption(word);
         if (valueNext) {
             r.verdict = OptionVerdict::valueOfSkipped;

@@ -27,6 +27,10 @@ struct WordReview {
     // option's value (the next word, or the part after '='); else null.
     const char* instead;
     bool quoted;        // the word holds a quote, which the VM receives with it
+    // The quote that ended a stretch the other kind of quote opened, with a
+    // word after this one: the launcher shares one flag for both, so the
+    // blank after it ended the word ('\0' when none did).
+    char cutBy;
     bool wildcard;      // classPath: an entry ending in '*', which the VM never expands
     int overriddenBy;   // the later word whose value wins over this one, or -1
 };

@@ -29,10 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool inComment = reportKeyInComment(text, length, key);
         FUZZ_CHECK(inComment == reportKeyInComment(text, length, key));
         if (findKeyValue(text, length, key, value, sizeof value)) {
-            bool name = reportClassName(value);
+            ClassNameKind kind = reportClassName(value);
+            const char* why = nullptr;
+            FUZZ_CHECK(classNameKind(value, why) == kind);
+            FUZZ_CHECK((why == nullptr) == (kind == ClassNameKind::javaName));
             // A class name holds no blank, no '=' and is never empty.
-            if (name)
+            if (kind == ClassNameKind::javaName)
                 FUZZ_CHECK(value[0] != '\0' && std::strpbrk(value, " \t=") == nullptr);
+            // Only an array no VM takes as a main class.
+            if (kind == ClassNameKind::refused)
+                FUZZ_CHECK(value[0] == '[');
         }
     }
     return 0;

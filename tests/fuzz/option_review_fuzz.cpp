@@ -43,6 +43,9 @@ void checkReview(int count, const OptionReview& review)
         if (r.instead != nullptr)
             checkFormat(r.instead);
         FUZZ_CHECK(r.quoted == (std::strpbrk(word, "'\"") != nullptr));
+        // A word is cut only by a quote, and only when a word follows it.
+        FUZZ_CHECK(r.cutBy == '\0' || r.cutBy == '\'' || r.cutBy == '"');
+        FUZZ_CHECK(r.cutBy == '\0' || (r.quoted && i + 1 < count));
         FUZZ_CHECK(!r.wildcard || r.verdict == OptionVerdict::classPath);
         if (r.verdict == OptionVerdict::classPath)
             FUZZ_CHECK(std::strncmp(word, "-Djava.class.path=", 18) == 0);

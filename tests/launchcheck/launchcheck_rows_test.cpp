@@ -123,6 +123,13 @@ struct Row {
     std::vector<std::string> arguments = {};
     // Launchers of another build, in place of this build's.
     std::vector<std::string> launchers = {};
+    // The check's own options, before the launcher's path.
+    std::vector<std::string> checkOptions = {};
+    // What the check's last line holds besides the status.
+    std::string lastLineHas = "";
+    // Windows: the launcher's arguments as a command tail in UTF-8, given to
+    // both programs through the wide call (the check takes it after "--").
+    std::string wideTail = "";
 };
 
 // A search variable with a folder in front, for the guard's lifetime.
@@ -192,6 +199,21 @@ std::string words(int count)
     return text;
 }
 
+// A class file of any binary name with a static main that returns: javac
+// writes no names such as He-lo, other compilers do. Version 49, so that no
+// stack map is needed.
+std::string classFile(const std::string& name)
+{
+    auto u2 = [](std::size_t v) { return std::string{char(v >> 8), char(v & 255)}; };
+    auto utf8 = [u2](const std::string& text) { return '\x01' + u2(text.size()) + text; };
+    std::string pool = utf8(name) + "\x07" + u2(1) + utf8("java/lang/Object") + "\x07" + u2(3) +
+                       utf8("main") + utf8("([Ljava/lang/String;)V") + utf8("Code");
+    std::string code = u2(0) + u2(1) + std::string("\0\0\0\x01\xB1", 5) + u2(0) + u2(0);
+    return std::string("\xCA\xFE\xBA\xBE\0\0\0\x31", 8) + u2(8) + pool + u2(0x21) + u2(2) +
+           u2(4) + u2(0) + u2(0) + u2(1) + u2(9) + u2(5) + u2(6) + u2(1) + u2(7) +
+           std::string("\0\0", 2) + u2(code.size()) + code + u2(0);
+}
+
 void runRow(const Row& row)
 {
     Folder folder;
@@ -218,7 +240,15 @@ void runRow(const Row& row)
     for (int build = 0; build < 2; ++build) {
         SCOPED_TRACE(std::string(row.name) + ", " + buildNames[build] + " launcher");
         ProgramRun check, run;
-        if (row.wideName) {
+        if (!row.wideTail.empty()) {
+#ifdef _WIN32
+            const std::string program = folder.program(build);
+            check = runCommandLineUtf8(buildTreePath(LAUNCHCHECK),
+                                       "launchcheck \"" + program + "\" -- " + row.wideTail,
+                                       elsewhere());
+            run = runCommandLineUtf8(program, "\"" + program + "\" " + row.wideTail, elsewhere());
+#endif
+        } else if (row.wideName) {
 #ifdef _WIN32
             const std::string program = joinPath(joinPath(root, row.launchersBelow),
                                                  programNames[build]);
@@ -227,7 +257,8 @@ void runRow(const Row& row)
             run = runCommandLineUtf8(program, "\"" + program + "\"", elsewhere());
 #endif
         } else {
-            std::vector<std::string> checkArguments = {folder.program(build)};
+            std::vector<std::string> checkArguments = row.checkOptions;
+            checkArguments.push_back(folder.program(build));
             if (!row.arguments.empty())
                 checkArguments.push_back("--");
             checkArguments.insert(checkArguments.end(), row.arguments.begin(), row.arguments.end());
@@ -249,6 +280,9 @@ void runRow(const Row& row)
                 EXPECT_EQ(predicted.substr(predicted.find(quoted) + quoted.size()),
                           lastLine(run.output));
             }
+        }
+        if (!row.lastLineHas.empty()) {
+            EXPECT_NE(predicted.find(row.lastLineHas), std::string::npos) << predicted;
         }
         for (const std::string& line : row.reportHas) {
             EXPECT_NE(check.output.find(line), std::string::npos) << "no \"" << line << "\" in:\n"
@@ -426,6 +460,47 @@ std::vector<Row> rows()
          },
          "", false, "option [-Dfrom.argument=1]", nullptr, "", false, {},
          {"-Dfrom.argument=1", "second"}},
+        // Blanks around = stay in the value, for every key.
+        {"jvmpath_blanks_around_equals", 2,
+         {"java_jvmpath: blanks or a second separator around =",
+          "write instead: java_jvmpath=" + native(vmFile)},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             writeFile(f.configPath(), "java_jvmpath = " + native(vmFile) + "\njava_options=" +
+                                           standinOptions + "\njava_mainclass=Hello\n");
+             return "";
+         }},
+        {"options_blanks_around_equals", 0,
+         {"java_options: blanks or a second separator around =",
+          "write instead: java_options=" + standinOptions, "word 1 [=] is a bare word"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             writeFile(f.configPath(), "java_jvmpath=" + native(vmFile) + "\njava_options = " +
+                                           standinOptions + "\njava_mainclass=Hello\n");
+             return "";
+         }},
+        {"mainclass_blanks_around_equals", 0,
+         {"java_mainclass: blanks or a second separator around =",
+          "write instead: java_mainclass=Hello"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             writeFile(f.configPath(), "java_jvmpath=" + native(vmFile) + "\njava_options=" +
+                                           standinOptions + "\njava_mainclass = Hello\n");
+             return "";
+         }},
+        // 635 jars: the way out is one jar whose manifest lists them.
+        {"class_path_makes_the_options_too_long", 1,
+         {"java_options: too long, 23438 of 4095 bytes", "the class path takes 23438 of these bytes",
+          "whose manifest lists the others in its Class-Path"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             std::string path = "-Djava.class.path=";
+             for (int i = 0; i < 635; ++i)
+                 path += (i ? ";lib/jar-" : "lib/jar-") + std::to_string(100000 + i).substr(1) + ".jar";
+             path.resize(23438, 'x');
+             f.configure(native(vmFile), path, "Hello");
+             return "";
+         }},
         {"value_too_long", 1, {"java_mainclass: too long, 1024 of 1023 bytes"},
          [](const Folder& f) {
              f.place(STANDIN_VM, vmFile);
@@ -528,6 +603,21 @@ std::vector<Row> rows()
          "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E Viewer", false, "", nullptr, "", true},
     };
     table.insert(table.end(), runtimeRows.begin(), runtimeRows.end());
+    // A document whose name the ANSI code page cannot hold, given as an
+    // argument: the launcher receives stand-ins for its letters.
+    Row letters = {"argument_letters_outside_the_code_page", 0,
+                   {"warning: argument 1 holds letters the launcher's code page cannot hold: it "
+                    "reaches the VM as [???.txt]"},
+                   [](const Folder& f) {
+                       f.place(STANDIN_VM, vmFile);
+                       f.configure(native(vmFile), standinOptions, "Hello");
+                       return std::string();
+                   }};
+    letters.wideTail = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt";
+    letters.launcherOutputHas = "option [???.txt]";
+    letters.lastLineHas = "; 2 warnings: argument 1 holds letters";
+    letters.reportHas.push_back("warning: word 2 [???.txt] is a bare word");
+    table.push_back(letters);
     // Names the code page holds keep their long form (bytes of code page 1252).
     // Each row its own scratch folder: a row's folder is removed and made
     // again while the processes of the row before may still hold theirs.
@@ -657,6 +747,20 @@ TEST(LaunchCheck, AnotherWidthLauncher)
     row.launchers = {launcherFolder + "/conlauncher.exe", launcherFolder + "/guilauncher.exe"};
     row.launcherOutputHas = "hello from the checked folder";
     runRow(row);
+
+    // A name the Java language cannot write, which the VM takes.
+    Row named = {"other_width_launcher_vm_name", 0,
+                 {"cannot start the VM of a 32-bit launcher", "the VM still looks a class"},
+                 [vm](const Folder& f) {
+                     f.place(std::string(HELLO_CLASSES) + "/Hello.class", "classes/He-lo.class");
+                     writeFile(below(f.launchers, "classes/He-lo.class"), classFile("He-lo"));
+                     f.place(vm, vmFile);
+                     f.configure(native(vmFile),
+                                 "-Davian.bootstrap=jvm.dll -Djava.class.path=classes", "He-lo");
+                     return std::string();
+                 }};
+    named.launchers = row.launchers;
+    runRow(named);
 }
 
 // A library of the other width first on the search for the companion: glibc
@@ -714,6 +818,26 @@ TEST(LaunchCheck, OtherWidthKnownDllBeside)
 }
 #endif
 
+#ifndef _WIN32
+// A VM library of the launcher's ELF class but another machine: the loader
+// refuses it as it refuses one of the other class.
+TEST(LaunchCheck, OtherWidthMachineVm)
+{
+    std::string library = OTHER_MACHINE_VM;
+    runRow({"other_machine_vm", 2,
+            {"64-bit (ELF64, aarch64), but the launcher is for x86-64: the loader refuses a "
+             "library of another machine"},
+            [library](const Folder& f) {
+                if (library.empty())
+                    return std::string("no library of another machine: install "
+                                       "gcc-aarch64-linux-gnu (scripts/setup.sh)");
+                f.place(library, vmFile);
+                f.configure(native(vmFile), standinOptions, "Hello");
+                return std::string();
+            }});
+}
+#endif
+
 // The real VM: the check says 0, and the launcher then really runs main.
 TEST(LaunchCheck, RealVmHealthyFolder)
 {
@@ -738,8 +862,8 @@ TEST(LaunchCheck, RealVmHealthyFolder)
 }
 
 // A case for the real VM: a folder with classes/Hello.class, classes/NotStatic.class,
-// lib/hello.jar (Hello) and lib/app.jar (a manifest whose Class-Path names
-// hello.jar), the VM and a configuration with these options after the VM's own.
+// lib/hello.jar (Hello), lib/app.jar (a manifest whose Class-Path names
+// hello.jar) and lib/main.jar (Hello, and that manifest with Main-Class), the VM and a configuration with these options after the VM's own.
 struct VmCase {
     const char* name;
     int status;  // the launcher's status with HotSpot
@@ -753,6 +877,7 @@ struct VmCase {
     std::string mainClassLines = "java_mainclass=Hello";
     std::vector<std::string> arguments = {};
     std::function<void(const Folder&)> extra = nullptr;
+    std::string lastLineHas = "";
 };
 
 int realVmStatus(const VmCase& c)
@@ -773,7 +898,7 @@ Row realVmRow(const VmCase& c)
                                           "or the sanitizers)");
                    for (const char* file : {"Hello.class", "NotStatic.class"})
                        f.place(std::string(HELLO_CLASSES) + "/" + file, std::string("classes/") + file);
-                   for (const char* jar : {"hello.jar", "app.jar"})
+                   for (const char* jar : {"hello.jar", "app.jar", "main.jar"})
                        f.place(std::string(FIXTURE_JARS) + "/" + jar, std::string("lib/") + jar);
 #ifdef _WIN32
                    f.place(vm, vmFile);
@@ -790,6 +915,7 @@ Row realVmRow(const VmCase& c)
                    return std::string();
                }};
     row.arguments = c.arguments;
+    row.lastLineHas = c.lastLineHas;
     return row;
 }
 
@@ -864,6 +990,11 @@ TEST(LaunchCheck, RealVmDryRun)
          {skipped, "write instead: -Djava.class.path=lib/hello.jar, and the jar's Main-Class",
           "the value of the skipped option before it: skipped too"},
          "-jar lib/hello.jar"},
+        // The advice is the two lines to write, from the jar's own manifest.
+        {"dry_run_jar_option_manifest", 4, 4,
+         {"its manifest's Main-Class: [Hello]", "its manifest's Class-Path: [hello.jar]",
+          "java_options=-Djava.class.path=lib/main.jar", "java_mainclass=Hello"},
+         "-jar lib/main.jar"},
         {"dry_run_argument_file", 4, 4,
          {skipped, "the file's options themselves, in java_options", notOnPath}, "@options.txt",
          "java_mainclass=Hello", {},
@@ -893,6 +1024,172 @@ TEST(LaunchCheck, RealVmDryRun)
     for (const VmCase& c : cases) {
         if (realVmStatus(c) >= 0)
             runRow(realVmRow(c));
+    }
+}
+
+// Main class names the Java language cannot write: only a name the VM
+// refuses counts as bad. Each row lays a class file of that very name on
+// the class path (where the platform's file names can hold it) and runs the
+// check with its dry run and without, where both predict alike.
+TEST(LaunchCheck, RealVmClassNames)
+{
+    struct Name {
+        const char* value;
+        int status;         // HotSpot's
+        int windowsStatus;  // the Windows VM's, or -1 where no file of the name can be made
+        bool staticAgrees;  // --no-dry-run predicts the launcher's status too
+        std::string says;
+    };
+    const Name names[] = {
+        {"He-lo", 0, 0, true, "java_mainclass is no Java class name: a byte that no Java name"},
+        {"He$lo", 0, 0, true, "status 0: nothing stands in the way"},
+        {"1Hello", 0, 0, true, "the VM still looks a class of this very name up"},
+        {"org.ex-ample.Main", 0, 0, true, "FindClass receives: org/ex-ample/Main"},
+        {"Hello.", 4, -1, false, "HotSpot takes no empty name after it"},
+        {"a..b", 4, 0, false, "an empty part between dots, which HotSpot takes in no name"},
+        {"He;lo", 4, 0, false, "HotSpot takes no ; inside a class name"},
+        // The Windows VM reads /Hello as the file Hello.class below classes.
+        {".Hello", 4, 0, false, "it starts with a dot, and HotSpot takes no empty package name"},
+        // The Windows VM takes the file .class in classes.
+        {"", 4, 0, false, "it is empty, and HotSpot finds no class of an empty name"},
+        {"[LHello;", 4, 4, true, "it names an array class, which has no main"},
+    };
+    std::string vm = OWN_VM;
+    for (const Name& n : names) {
+#ifdef _WIN32
+        int status = n.windowsStatus;
+#else
+        int status = n.status;
+#endif
+        if (status < 0)
+            continue;
+        std::string value = n.value;
+        std::string file = value;
+        for (char& c : file) {
+            if (c == '.')
+                c = '/';
+        }
+        for (bool dryRun : {true, false}) {
+            if (!dryRun && !n.staticAgrees)
+                continue;
+            SCOPED_TRACE(value + (dryRun ? "" : ", --no-dry-run"));
+            Row row = {"class_name", status, {n.says}, [vm, value, file](const Folder& f) {
+                           if (vm.empty())
+                               return std::string("no real VM for this flavour (WINDOWS_TEST_VM "
+                                                  "unset, or the sanitizers)");
+                           f.place(std::string(HELLO_CLASSES) + "/Hello.class", "classes/Hello.class");
+                           std::string path = "classes/" + file + ".class";
+                           f.place(std::string(HELLO_CLASSES) + "/Hello.class", path);
+                           writeFile(below(f.launchers, path), classFile(file));
+#ifdef _WIN32
+                           f.place(vm, vmFile);
+                           f.configure(native(vmFile),
+                                       "-Davian.bootstrap=jvm.dll -Djava.class.path=classes", value);
+#else
+                           f.configure(vm, "-Djava.class.path=classes", value);
+#endif
+                           return std::string();
+                       }};
+            if (!dryRun) {
+                row.checkOptions = {"--no-dry-run"};
+                if (status == 0)
+                    row.reportHas.push_back("off (--no-dry-run)");
+            }
+            runRow(row);
+        }
+    }
+}
+
+// Warnings behind a status: the launcher starts, but the application will
+// not work as meant. The status stays the launcher's; the last line counts
+// the warnings and names the first, each listed in full above it.
+TEST(LaunchCheck, RealVmWarnings)
+{
+    const std::string path = "-Djava.class.path=classes";
+#ifdef _WIN32
+    const std::string separator = ";";
+    const std::string document = "C:\\docs\\report.txt";
+#else
+    const std::string separator = ":";
+    const std::string document = "/home/me/report.txt";
+#endif
+    // The words' numbers: the Windows VM's own option comes first there.
+    auto word = [](int number) {
+#ifdef _WIN32
+        ++number;
+#endif
+        return "word " + std::to_string(number) + " ";
+    };
+    const std::string missing = "class path entry lib/guava.jar does not exist";
+    const std::string javaCommand = word(1) + "[--add-opens] is an option of the java command, which "
+                                    "the VM skips: write --add-opens=java.base/java.lang=ALL-UNNAMED";
+    const std::string bare = word(2) + "[" + document + "] is a bare word, which the VM skips";
+    const std::string cut = word(2) + "[-Dfile=\"docs/Bob's] is cut: the apostrophe in it ends the "
+                            "stretch the double quote opened";
+    std::vector<VmCase> cases = {
+        {"warning_class_path_entry_missing", 0, 0, {"warning: " + missing},
+         path + separator + "lib/guava.jar"},
+        {"warning_add_opens_two_words", 0, 0, {"warning: " + javaCommand},
+         "--add-opens java.base/java.lang=ALL-UNNAMED " + path},
+        {"warning_document_as_argument", 0, 0, {"warning: " + bare}, path,
+         "java_mainclass=Hello", {document}},
+        {"warning_apostrophe_ends_double_quote", 0, 0, {"warning: " + cut},
+         path + " -Dfile=\"docs/Bob's notes/a.txt\""},
+        {"warning_class_missing_and_entry_missing", 4, 4, {"warning: " + missing},
+         "-Djava.class.path=lib/guava.jar"},
+    };
+    cases[0].lastLineHas = "calling Hello.main; 1 warning: " + missing;
+    cases[1].lastLineHas = "calling Hello.main; 1 warning: " + javaCommand;
+    cases[2].lastLineHas = "calling Hello.main; 1 warning: " + bare;
+    // The rest of the cut word is a bare word of its own.
+    cases[3].lastLineHas = "; 2 warnings: " + cut + ", so the blank after it ends the word; 1 more above";
+    cases[3].reportHas.push_back("warning: " + word(3) + "[notes/a.txt\"] is a bare word");
+    cases[4].lastLineHas = "(lib/guava.jar); 1 warning: " + missing + ", the launcher prints: ";
+    for (const VmCase& c : cases) {
+        if (realVmStatus(c) >= 0)
+            runRow(realVmRow(c));
+    }
+}
+
+// --tail gives the windowed launcher's command tail exactly, as a shortcut
+// hands it over: blanks and quotes stay as they are, which no list of
+// arguments after -- rebuilds. A launcher that takes its arguments one by
+// one has no tail: nothing to predict.
+TEST(LaunchCheck, CommandTail)
+{
+    std::string folder = makeScratchFolder("command_tail");
+    Folder f;
+    f.launchers = folder;
+    for (int build = 0; build < 2; ++build)
+        copyFile(buildTreePath(builtLaunchers[build]), f.program(build));
+    f.place(STANDIN_VM, vmFile);
+    f.configure(native(vmFile), standinOptions, "Hello");
+    const std::string tail = "-Dfrom.tail=1   \"C:\\docs\\my report.txt";
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(buildNames[build]);
+        std::vector<std::string> arguments = {f.program(build), "--tail", tail};
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), arguments, elsewhere());
+        EXPECT_EQ(check.errorOutput, "");
+#ifdef _WIN32
+        if (build == 1) {
+            ProgramRun run = runCommandLine(f.program(build), "\"" + f.program(build) + "\" " + tail,
+                                            elsewhere());
+            EXPECT_EQ(check.status, run.status) << check.output << run.output;
+            EXPECT_NE(run.output.find("option [-Dfrom.tail=1]"), std::string::npos) << run.output;
+            const std::vector<std::string> said = {
+                "command tail, as given with --tail: [" + tail + "]", "VM: option [-Dfrom.tail=1]",
+                "[\"C:\\docs\\my report.txt] is a bare word"};
+            for (const std::string& says : said)
+                EXPECT_NE(check.output.find(says), std::string::npos) << says << " in:\n"
+                                                                      << check.output;
+            continue;
+        }
+#endif
+        EXPECT_EQ(check.status, 9) << check.output;
+        EXPECT_NE(lastLine(check.output).find("no status: --tail gives a windowed Windows "
+                                              "launcher's command tail"),
+                  std::string::npos)
+            << check.output;
     }
 }
 
@@ -943,6 +1240,7 @@ TEST(LaunchCheck, CommandLine)
         std::vector<std::string> says;
     } cases[] = {
         {{"--help"}, 0, {"usage: launchcheck [--no-dry-run] PATH-OF-LAUNCHER [-- ARGUMENTS...]",
+                         "launchcheck [--no-dry-run] PATH-OF-LAUNCHER --tail TEXT",
                          "--no-dry-run leaves the VM unstarted"}},
         {{}, 9, {"usage: launchcheck", "no status: no launcher given"}},
         {{"--help", launcher}, 9, {"no status: no launcher given"}},
@@ -952,6 +1250,8 @@ TEST(LaunchCheck, CommandLine)
         {{launcher}, 0, {"JNI_CreateJavaVM returned: 0", "VM: option [-Dx=1]",
                          "main class lookup: unavailable"}},
         {{launcher, "--"}, 0, {"given after --: 0"}},
+        {{launcher, "--tail"}, 9, {"no status: no launcher given"}},
+        {{launcher, "--tail", "a", "b"}, 9, {"no status: no launcher given"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "(nothing)" : c.arguments[0]);
