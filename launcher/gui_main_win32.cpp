@@ -19,5 +19,6 @@ bool leadByteOfCodePage(unsigned char byte)
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    return launchWithCommandLine(findCommandTail(GetCommandLineA(), leadByteOfCodePage));
+    return runLaunchSequence(
+        windowedArguments(findCommandTail(GetCommandLineA(), leadByteOfCodePage)), nullptr);
 }
