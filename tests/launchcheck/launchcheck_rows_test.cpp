@@ -7,7 +7,9 @@
 //   - the report to name what stands in the way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,6 +175,19 @@ const std::string& elsewhere()
     return folder;
 }
 
+// Every file below folder: its path, its bytes and when it was written.
+std::map<std::string, std::string> snapshot(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::u8path(folder))) {
+        std::string path = entry.path().u8string();
+        std::string when = std::to_string(entry.last_write_time().time_since_epoch().count());
+        files[path] = entry.is_regular_file() ? when + ":" + readFile(path) : "(folder)";
+    }
+    return files;
+}
+
 std::string lastLine(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
@@ -231,7 +246,10 @@ void runRow(const Row& row)
             if (!row.arguments.empty())
                 checkArguments.push_back("--");
             checkArguments.insert(checkArguments.end(), row.arguments.begin(), row.arguments.end());
+            std::map<std::string, std::string> before = snapshot(folder.launchers);
             check = runProgram(buildTreePath(LAUNCHCHECK), checkArguments, elsewhere());
+            // The check changes no file.
+            EXPECT_TRUE(snapshot(folder.launchers) == before) << check.output;
             run = runProgram(folder.program(build), row.arguments, elsewhere());
         }
         EXPECT_EQ(check.errorOutput, "");
@@ -877,6 +895,77 @@ TEST(LaunchCheck, RealVmDryRun)
     for (const VmCase& c : cases) {
         if (realVmStatus(c) >= 0)
             runRow(realVmRow(c));
+    }
+}
+
+// Options that would run the application's code or write a file while the
+// VM starts: the dry run leaves each out and names it, none of that code
+// runs and no file changes in the check (runRow compares the folder), and
+// the launcher, which hands them over, ends as predicted. The Windows VM
+// takes every option and acts on none of these.
+TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
+{
+    const std::string path = "-Djava.class.path=classes";
+    const std::string leftOut = "left out of the dry run: ";
+    struct LeftOutCase {
+        VmCase vm;
+        std::string ranInTheLauncher;  // what the launcher's VM prints of it (HotSpot)
+    };
+    const std::string oldLog = "the log as it was\n";
+    auto placeAgent = [](const Folder& f) {
+        f.place(std::string(FIXTURE_JARS) + "/agent.jar", "lib/agent.jar");
+        f.place(std::string(HELLO_CLASSES) + "/AppLoader.class", "classes/AppLoader.class");
+    };
+    auto oldLogs = [oldLog, placeAgent](const Folder& f) {
+        placeAgent(f);
+        writeFile(below(f.launchers, "app-gc.log"), oldLog);
+        writeFile(below(f.launchers, "gc.log"), oldLog);
+    };
+    std::vector<LeftOutCase> cases = {
+        {{"left_out_java_agent", 0, 0,
+          {leftOut + "-javaagent:lib/agent.jar: an agent: the VM runs its premain before main",
+           "status 0: nothing stands in the way of starting the VM and calling Hello.main"},
+          "-javaagent:lib/agent.jar " + path, "java_mainclass=Hello", {}, placeAgent},
+         "agent premain ran"},
+        {{"left_out_system_class_loader", 0, 0,
+          {leftOut + "-Djava.system.class.loader=AppLoader: the application's system class loader"},
+          "-Djava.system.class.loader=AppLoader " + path, "java_mainclass=Hello", {}, placeAgent},
+         "loader initialiser ran"},
+        {{"left_out_log_file", 0, 0,
+          {leftOut + "-Xlog:gc:file=app-gc.log: a log file: the VM writes it as it starts"},
+          "-Xlog:gc:file=app-gc.log " + path, "java_mainclass=Hello", {}, oldLogs},
+         ""},
+        {{"left_out_log_file_by_its_bare_name", 0, 0,
+          {leftOut + "-Xlog:gc*:gc.log:time: a log file"},
+          "-Xlog:gc*:gc.log:time " + path, "java_mainclass=Hello", {}, oldLogs},
+         ""},
+        {{"left_out_gc_log", 0, 0, {leftOut + "-Xloggc:gc.log: a log file"},
+          "-Xloggc:gc.log " + path, "java_mainclass=Hello", {}, oldLogs},
+         ""},
+        {{"left_out_flight_recording", 0, 0, {leftOut + "-XX:StartFlightRecording=filename=rec.jfr"},
+          "-XX:StartFlightRecording=filename=rec.jfr " + path},
+         ""},
+        {{"left_out_argument", 0, 0, {leftOut + "-javaagent:lib/agent.jar: an agent"}, path,
+          "java_mainclass=Hello", {"-javaagent:lib/agent.jar"}, placeAgent},
+         "agent premain ran"},
+    };
+    for (const LeftOutCase& c : cases) {
+        Row row = realVmRow(c.vm);
+        row.reportLacks = {"agent premain ran", "loader initialiser ran"};
+#ifndef _WIN32
+        row.launcherOutputHas = c.ranInTheLauncher;
+#endif
+        runRow(row);
+    }
+    // Kept: they write to standard output only, or only on a failure the
+    // dry run does not meet, or name the VM's own manager.
+    for (const char* option : {"-Xlog:gc", "-Xlog:gc:stdout", "-Xlog:gc*:stderr:time",
+                               "-XX:+HeapDumpOnOutOfMemoryError", "-XX:ErrorFile=crash.log",
+                               "-Djava.security.manager=allow"}) {
+        Row row = realVmRow({option, 0, 0, {"status 0: nothing stands"},
+                             std::string(option) + " " + path});
+        row.reportLacks = {leftOut};
+        runRow(row);
     }
 }
 
