@@ -1,9 +1,11 @@
 // Which options stay out of the dry run. The rule is the promise of the
 // check: none of the application's code runs and no file changes. Options
 // that only take effect later (on an out-of-memory error, on a crash, when
-// the application first uses a service) cannot act while the dry run's VM
+// the application first starts logging) cannot act while the dry run's VM
 // starts and looks the main class up, and go to the VM; so do the ones
-// that only read a file or write to standard output.
+// that only read a file or write to standard output. HotSpot 17 ignores
+// -Djdk.module.* properties given as options; --upgrade-module-path= is
+// their form.
 #include "left_out_options.h"
 
 #include <cstring>
@@ -27,14 +29,12 @@ constexpr char securityManager[] =
     "a security manager class: the VM loads it and runs its code as it starts";
 constexpr char fileSystem[] =
     "a default file-system provider: the VM loads it and runs its code when it first opens a file";
-constexpr char logging[] =
-    "the VM's logging set-up: the classes it names are loaded and run when logging starts, "
-    "which the dry run's own lookups may start";
 constexpr char nativeCompiler[] = "a compiler library: the VM loads it as it starts";
 constexpr char moduleUpgrade[] =
     "modules in place of the VM's own: their code runs as the VM starts";
 constexpr char logFile[] = "a log file: the VM writes it as it starts";
 constexpr char recording[] = "a flight recording: the VM writes it";
+constexpr char repository[] = "the flight recorder's repository: the VM makes that folder as it starts";
 constexpr char classDump[] = "the VM writes the class list or class archive named";
 constexpr char shareDump[] = "-Xshare:dump: the VM writes its class archive and ends";
 constexpr char proxyDump[] = "the VM writes the classes it spins into that folder";
@@ -48,11 +48,7 @@ const LeftOut g_leftOut[] = {
     {"-Xrun", prefix, nativeAgent},
     {"-Djava.system.class.loader=", prefix, loaderClass},
     {"-Djava.nio.file.spi.DefaultFileSystemProvider=", prefix, fileSystem},
-    {"-Djava.util.logging.config.class=", prefix, logging},
-    {"-Djava.util.logging.config.file=", prefix, logging},
-    {"-Djava.util.logging.manager=", prefix, logging},
     {"-XX:JVMCILibPath=", prefix, nativeCompiler},
-    {"-Djdk.module.upgrade.path=", prefix, moduleUpgrade},
     {"--upgrade-module-path=", prefix, moduleUpgrade},
     {"-Xloggc:", prefix, logFile},
     {"-XX:LogFile=", prefix, logFile},
@@ -70,10 +66,12 @@ const LeftOut g_leftOut[] = {
 };
 constexpr int g_leftOutCount = sizeof g_leftOut / sizeof g_leftOut[0];
 
-// Two kinds past the table's: the security manager and -Xlog, whose
-// values decide.
+// Kinds past the table's, whose values decide: the security manager,
+// -Xlog, and the flight recorder's options, which make the repository's
+// folder at once when they name one (and are checked by the VM otherwise).
 constexpr int securityManagerKind = g_leftOutCount;
 constexpr int logKind = g_leftOutCount + 1;
+constexpr int repositoryKind = g_leftOutCount + 2;
 
 bool startsWith(const char* word, const char* text)
 {
@@ -122,6 +120,8 @@ int leftOutKind(const char* word)
         return securityManagerKind;
     if (startsWith(word, "-Xlog") && logWritesFile(word))
         return logKind;
+    if (startsWith(word, "-XX:FlightRecorderOptions") && std::strstr(word, "repository=") != nullptr)
+        return repositoryKind;
     return -1;
 }
 
@@ -133,5 +133,7 @@ const char* leftOutReason(int kind)
         return securityManager;
     if (kind == logKind)
         return logFile;
+    if (kind == repositoryKind)
+        return repository;
     return "";
 }

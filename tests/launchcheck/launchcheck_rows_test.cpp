@@ -945,6 +945,11 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         {{"left_out_flight_recording", 0, 0, {leftOut + "-XX:StartFlightRecording=filename=rec.jfr"},
           "-XX:StartFlightRecording=filename=rec.jfr " + path},
          ""},
+        {{"left_out_flight_recorder_repository", 0, 0,
+          {leftOut + "-XX:FlightRecorderOptions=repository=jfr-repository: the flight recorder's "
+                     "repository: the VM makes that folder as it starts"},
+          "-XX:FlightRecorderOptions=repository=jfr-repository " + path},
+         ""},
         {{"left_out_argument", 0, 0, {leftOut + "-javaagent:lib/agent.jar: an agent"}, path,
           "java_mainclass=Hello", {"-javaagent:lib/agent.jar"}, placeAgent},
          "agent premain ran"},
@@ -961,6 +966,8 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
     // dry run does not meet, or name the VM's own manager.
     for (const char* option : {"-Xlog:gc", "-Xlog:gc:stdout", "-Xlog:gc*:stderr:time",
                                "-XX:+HeapDumpOnOutOfMemoryError", "-XX:ErrorFile=crash.log",
+                               "-XX:FlightRecorderOptions=stackdepth=128",
+                               "-Djava.util.logging.config.class=AppLoader",
                                "-Djava.security.manager=allow"}) {
         Row row = realVmRow({option, 0, 0, {"status 0: nothing stands"},
                              std::string(option) + " " + path});
