@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "arguments.h"
+#include "child_process.h"
+#include "file_locations.h"
 #include "dry_run_records.h"
 #include "java_lookup.h"
 #include "launch_sequence.h"
@@ -16,6 +18,8 @@
 namespace {
 
 char g_className[LaunchSettings::mainClassCapacity];
+char g_launcherPath[modulePathCapacity];
+char g_launcherFolder[pathBufferCapacity];
 char g_optionText[LaunchSettings::optionsCapacity];
 
 CreateJavaVmFunction g_realCreate;
@@ -104,7 +108,10 @@ int vmCreated()
 
 int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments)
 {
-    const LaunchHooks hooks = {programPath, failed, libraryLoaded, vmCreated};
+    launcherOwnPath(programPath, g_launcherPath, sizeof g_launcherPath);
+    deriveWorkingDirectory(g_launcherPath, g_launcherFolder);
+    searchLikeTheLauncher(g_launcherFolder);
+    const LaunchHooks hooks = {g_launcherPath, failed, libraryLoaded, vmCreated};
     LaunchArguments launchArguments = windowed ? windowedArgumentsFromVector(count, arguments)
                                                : consoleArguments(count, arguments);
     return runLaunchSequence(launchArguments, &hooks);

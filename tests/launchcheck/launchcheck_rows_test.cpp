@@ -7,7 +7,6 @@
 //   - the report to name what stands in the way.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -19,7 +18,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -176,15 +177,55 @@ const std::string& elsewhere()
 }
 
 // Every file below folder: its path, its bytes and when it was written.
+void snapshotInto(const std::string& folder, std::map<std::string, std::string>& files)
+{
+#ifdef _WIN32
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        std::string path = joinPath(folder, name);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            files[path] = "(folder)";
+            snapshotInto(path, files);
+        } else {
+            files[path] = std::to_string(found.ftLastWriteTime.dwHighDateTime) + "." +
+                          std::to_string(found.ftLastWriteTime.dwLowDateTime) + ":" + readFile(path);
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+#else
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr)
+        return;
+    while (dirent* entry = readdir(directory)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        std::string path = joinPath(folder, name);
+        struct stat facts;
+        if (lstat(path.c_str(), &facts) != 0)
+            continue;
+        if (S_ISDIR(facts.st_mode)) {
+            files[path] = "(folder)";
+            snapshotInto(path, files);
+        } else {
+            files[path] = std::to_string(facts.st_mtim.tv_sec) + "." +
+                          std::to_string(facts.st_mtim.tv_nsec) + ":" + readFile(path);
+        }
+    }
+    closedir(directory);
+#endif
+}
+
 std::map<std::string, std::string> snapshot(const std::string& folder)
 {
-    namespace fs = std::filesystem;
     std::map<std::string, std::string> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::u8path(folder))) {
-        std::string path = entry.path().u8string();
-        std::string when = std::to_string(entry.last_write_time().time_since_epoch().count());
-        files[path] = entry.is_regular_file() ? when + ":" + readFile(path) : "(folder)";
-    }
+    snapshotInto(folder, files);
     return files;
 }
 
@@ -964,13 +1005,19 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
     }
     // Kept: they write to standard output only, or only on a failure the
     // dry run does not meet, or name the VM's own manager.
-    for (const char* option : {"-Xlog:gc", "-Xlog:gc:stdout", "-Xlog:gc*:stderr:time",
-                               "-XX:+HeapDumpOnOutOfMemoryError", "-XX:ErrorFile=crash.log",
-                               "-XX:FlightRecorderOptions=stackdepth=128",
-                               "-Djava.util.logging.config.class=AppLoader",
-                               "-Djava.security.manager=allow"}) {
-        Row row = realVmRow({option, 0, 0, {"status 0: nothing stands"},
-                             std::string(option) + " " + path});
+    const std::pair<const char*, const char*> kept[] = {
+        {"kept_log_to_standard_output", "-Xlog:gc"},
+        {"kept_log_to_stdout", "-Xlog:gc:stdout"},
+        {"kept_log_to_stderr", "-Xlog:gc*:stderr:time"},
+        {"kept_heap_dump_on_out_of_memory", "-XX:+HeapDumpOnOutOfMemoryError"},
+        {"kept_error_file", "-XX:ErrorFile=crash.log"},
+        {"kept_flight_recorder_options", "-XX:FlightRecorderOptions=stackdepth=128"},
+        {"kept_logging_class", "-Djava.util.logging.config.class=AppLoader"},
+        {"kept_security_manager_allowed", "-Djava.security.manager=allow"},
+    };
+    for (const auto& option : kept) {
+        Row row = realVmRow({option.first, 0, 0, {"status 0: nothing stands"},
+                             std::string(option.second) + " " + path});
         row.reportLacks = {leftOut};
         runRow(row);
     }
