@@ -126,6 +126,9 @@ struct Row {
     std::vector<std::string> arguments = {};
     // Launchers of another build, in place of this build's.
     std::vector<std::string> launchers = {};
+    // Built files placed beside a copy of the check, which then runs in
+    // place of the built one: {built file, name}.
+    std::vector<std::pair<std::string, std::string>> besideTheCheck = {};
 };
 
 // A search variable with a folder in front, for the guard's lifetime.
@@ -269,6 +272,16 @@ void runRow(const Row& row)
     std::string skip = row.lay(folder);
     if (!skip.empty())
         GTEST_SKIP() << skip;
+    std::string checkProgram = buildTreePath(LAUNCHCHECK);
+    if (!row.besideTheCheck.empty()) {
+        std::string checkFolder = joinPath(root, "check");
+        makeFolder(checkFolder);
+        std::string built = LAUNCHCHECK;
+        checkProgram = joinPath(checkFolder, built.substr(built.find_last_of("/\\") + 1));
+        copyFile(buildTreePath(LAUNCHCHECK), checkProgram);
+        for (const auto& file : row.besideTheCheck)
+            copyFile(buildTreePath(file.first), joinPath(checkFolder, file.second));
+    }
     SearchFirst search(row.searchVariable, below(folder.launchers, row.searchFolder));
 
     for (int build = 0; build < 2; ++build) {
@@ -278,7 +291,7 @@ void runRow(const Row& row)
 #ifdef _WIN32
             const std::string program = joinPath(joinPath(root, row.launchersBelow),
                                                  programNames[build]);
-            check = runCommandLineUtf8(buildTreePath(LAUNCHCHECK),
+            check = runCommandLineUtf8(checkProgram,
                                        "launchcheck \"" + program + "\"", elsewhere());
             run = runCommandLineUtf8(program, "\"" + program + "\"", elsewhere());
 #endif
@@ -288,7 +301,7 @@ void runRow(const Row& row)
                 checkArguments.push_back("--");
             checkArguments.insert(checkArguments.end(), row.arguments.begin(), row.arguments.end());
             std::map<std::string, std::string> before = snapshot(folder.launchers);
-            check = runProgram(buildTreePath(LAUNCHCHECK), checkArguments, elsewhere());
+            check = runProgram(checkProgram, checkArguments, elsewhere());
             // The check changes no file.
             EXPECT_TRUE(snapshot(folder.launchers) == before) << check.output;
             run = runProgram(folder.program(build), row.arguments, elsewhere());
@@ -1022,6 +1035,110 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         runRow(row);
     }
 }
+
+#ifdef _WIN32
+// A file of the system's folder for the guard's lifetime.
+class InSystemFolder {
+public:
+    InSystemFolder(const std::string& built, const std::string& name)
+    {
+        char folder[MAX_PATH];
+        GetSystemDirectoryA(folder, sizeof folder);
+        path_ = joinPath(folder, name);
+        copyFile(buildTreePath(built), path_);
+    }
+    ~InSystemFolder() { DeleteFileA(path_.c_str()); }
+    InSystemFolder(const InSystemFolder&) = delete;
+    InSystemFolder& operator=(const InSystemFolder&) = delete;
+
+private:
+    std::string path_;
+};
+
+// The dry run's child finds the VM's DLLs where the launcher finds them:
+// the launcher's folder first, never the check's own.
+TEST(LaunchCheck, DryRunSearchesWhereTheLauncherDoes)
+{
+    // An older companion beside the check, which lacks what the VM imports:
+    // the launcher never sees it.
+    Row besideTheCheck = {"dry_run_not_beside_the_check", 0,
+                          {companion + ": ", "status 0: nothing stands in the way"},
+                          [](const Folder& f) {
+                              f.place(STANDIN_VM_COMPANION, vmFile);
+                              f.place(VM_COMPANION, companion);
+                              f.configure(native(vmFile), standinOptions, "Hello");
+                              return std::string();
+                          }};
+    besideTheCheck.besideTheCheck = {{VM_COMPANION_WITHOUT_MARK, companion}};
+    runRow(besideTheCheck);
+
+    // An older copy in the system's folder, the good one beside the
+    // launcher, which the loader searches first.
+    const std::string systemCompanion = "vm_system_companion.dll";
+    InSystemFolder older(VM_SYSTEM_COMPANION_OLDER, systemCompanion);
+    runRow({"dry_run_launcher_folder_before_the_system", 0,
+            {systemCompanion + ": ", "status 0: nothing stands in the way"},
+            [systemCompanion](const Folder& f) {
+                f.place(STANDIN_VM_SYSTEM_COMPANION, vmFile);
+                f.place(VM_SYSTEM_COMPANION, systemCompanion);
+                f.configure(native(vmFile), standinOptions, "Hello");
+                return std::string();
+            }});
+}
+
+// The dry run runs in the launcher's code page, which its manifest sets:
+// its own, else the file beside it; activeCodePage counts only in the 2019
+// namespace. The folder's name holds letters beyond ASCII that the ANSI
+// code page (1252 under Wine's C.UTF-8) holds too.
+TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
+{
+    const std::string folderName = "M\xfcller B\xfcro";
+    const std::string manifest = readFile(buildTreePath(UTF8_LAUNCHER_MANIFEST));
+    std::string manifest2005 = manifest;
+    manifest2005.replace(manifest2005.find("/2019/"), 6, "/2005/");
+    auto beside = [](const std::string& text) {
+        return [text](const Folder& f) {
+            for (const char* name : programNames)
+                writeFile(joinPath(f.launchers, std::string(name) + ".manifest"), text);
+        };
+    };
+    const std::string started =
+        "status 0: nothing stands in the way of starting the VM and calling Hello.main";
+    const std::string path = "-Djava.class.path=classes";
+    struct CodePageCase {
+        VmCase vm;
+        bool ownManifest;  // the launchers built with the UTF-8 manifest
+    };
+    std::vector<CodePageCase> cases = {
+        {{"utf8_launcher_beyond_ascii", 0, 0,
+          {"manifest: its own", "code page: UTF-8", started}, path},
+         true},
+        {{"utf8_manifest_beside_the_launcher", 0, 0,
+          {"manifest: the file beside it", "code page: UTF-8", started}, path,
+          "java_mainclass=Hello", {}, beside(manifest)},
+         false},
+        {{"own_manifest_before_the_file_beside", 0, 0,
+          {"manifest: its own", "the loader passes it over", "code page: UTF-8", started}, path,
+          "java_mainclass=Hello", {}, beside(manifest2005)},
+         true},
+        {{"manifest_beside_in_the_2005_namespace", -1, -1,
+          {"manifest: the file beside it", "not in the namespace the loader reads it in"}, path,
+          "java_mainclass=Hello", {}, beside(manifest2005)},
+         false},
+        {{"ansi_launcher_beyond_ascii", -1, -1, {"configuration path"}, path}, false},
+    };
+    for (const CodePageCase& c : cases) {
+        Row row = realVmRow(c.vm);
+        // Agreement is all these rows ask where the status is -1.
+        row.status = c.vm.windowsStatus;
+        row.launchersBelow = folderName;
+        if (c.ownManifest)
+            row.launchers = {CONLAUNCHER_UTF8, GUILAUNCHER_UTF8};
+        row.launcherOutputHas = c.vm.windowsStatus == 0 ? "hello from the checked folder" : "";
+        runRow(row);
+    }
+}
+#endif
 
 // Without a launcher there is nothing to predict: status 9 and one line why.
 TEST(LaunchCheck, NoLauncherNoPrediction)
