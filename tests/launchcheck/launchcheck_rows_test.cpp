@@ -1036,6 +1036,25 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
     }
 }
 
+#ifndef _WIN32
+// Linux reads no symbol one library takes from another: only the dry run
+// learns that the VM library does not load, and says that, never a status
+// of a VM that did not run.
+TEST(LaunchCheck, DryRunLibraryDoesNotLoad)
+{
+    Row row = {"dry_run_companion_lacks_a_function", 2,
+               {"VM library: not loaded", "status 2: the VM library did not load"},
+               [](const Folder& f) {
+                   f.place(STANDIN_VM_COMPANION_ORIGIN, vmFile);
+                   f.place(VM_COMPANION_WITHOUT_MARK, "jre/lib/" + companion);
+                   f.configure(native(vmFile), standinOptions, "Hello");
+                   return std::string();
+               }};
+    row.reportLacks = {"the VM ended the process"};
+    runRow(row);
+}
+#endif
+
 #ifdef _WIN32
 // A file of the system's folder for the guard's lifetime.
 class InSystemFolder {
