@@ -136,8 +136,11 @@ void reportLeftOut()
     }
     if (g_leftOutCount > keptLeftOut)
         reportNote("(more options left out: the rest is not listed)");
-    if (g_leftOutCount > 0)
-        reportNote("(the launcher hands them to the VM; the status is predicted without them)");
+    if (g_leftOutCount > 0) {
+        reportNote("(the launcher hands them to the VM; the status is predicted without them: one");
+        reportNote(" the VM cannot take, such as an agent's jar or a class that is not there,");
+        reportNote(" ends the launch inside the VM, with status 1 from HotSpot)");
+    }
 }
 
 void reportOutput()
