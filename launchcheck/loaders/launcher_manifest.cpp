@@ -91,16 +91,16 @@ void reportLauncherManifest(const LauncherManifest& manifest)
         reportFact("manifest", "unreadable: the file ends inside it");
         return;
     }
+    // The program's own reads as it always has: its size alone.
     const char* from = manifest.from == ManifestFrom::program
-                           ? "its own"
-                           : "the file beside it, which the loader reads for a program without "
-                             "one of its own";
+                           ? ""
+                           : ", from the file beside it, which the loader reads for a program "
+                             "without one of its own";
     char size[200];
-    std::snprintf(size, sizeof size, "%s, %lu bytes", from,
-                  static_cast<unsigned long>(manifest.size));
+    std::snprintf(size, sizeof size, "%lu bytes%s", static_cast<unsigned long>(manifest.size), from);
     if (manifest.tooLarge) {
-        std::snprintf(size, sizeof size, "%s, more than the %lu bytes the check reads", from,
-                      static_cast<unsigned long>(manifestCapacity));
+        std::snprintf(size, sizeof size, "more than the %lu bytes the check reads%s",
+                      static_cast<unsigned long>(manifestCapacity), from);
         reportFact("manifest", size);
         return;
     }

@@ -1130,18 +1130,18 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
     };
     std::vector<CodePageCase> cases = {
         {{"utf8_launcher_beyond_ascii", 0, 0,
-          {"manifest: its own", "code page: UTF-8", started}, path},
+          {"code page: UTF-8", started}, path},
          true},
         {{"utf8_manifest_beside_the_launcher", 0, 0,
-          {"manifest: the file beside it", "code page: UTF-8", started}, path,
+          {"bytes, from the file beside it", "code page: UTF-8", started}, path,
           "java_mainclass=Hello", {}, beside(manifest)},
          false},
         {{"own_manifest_before_the_file_beside", 0, 0,
-          {"manifest: its own", "the loader passes it over", "code page: UTF-8", started}, path,
+          {"the loader passes it over", "code page: UTF-8", started}, path,
           "java_mainclass=Hello", {}, beside(manifest2005)},
          true},
         {{"manifest_beside_in_the_2005_namespace", -1, -1,
-          {"manifest: the file beside it", "not in the namespace the loader reads it in"}, path,
+          {"bytes, from the file beside it", "not in the namespace the loader reads it in"}, path,
           "java_mainclass=Hello", {}, beside(manifest2005)},
          false},
         {{"ansi_launcher_beyond_ascii", -1, -1, {"configuration path"}, path}, false},
@@ -1151,8 +1151,10 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
         // Agreement is all these rows ask where the status is -1.
         row.status = c.vm.windowsStatus;
         row.launchersBelow = folderName;
-        if (c.ownManifest)
+        if (c.ownManifest) {
             row.launchers = {CONLAUNCHER_UTF8, GUILAUNCHER_UTF8};
+            row.reportLacks = {"from the file beside it"};
+        }
         row.launcherOutputHas = c.vm.windowsStatus == 0 ? "hello from the checked folder" : "";
         runRow(row);
     }
