@@ -10,7 +10,6 @@
 #include "arguments.h"
 #include "check_state.h"
 #include "command_line.h"
-#include "command_tail.h"
 #include "config_check.h"
 #include "dry_run/dry_run.h"
 #include "dry_run/dry_run_child.h"
@@ -29,8 +28,6 @@
 #include "warnings.h"
 
 namespace {
-
-char g_tail[LaunchSettings::optionsCapacity];
 
 void reportUnknowns(bool dryRunDone, const CheckLimits& limits)
 {
@@ -67,7 +64,7 @@ bool appendLauncherArguments(const CheckCommand& command, const LauncherBuild& b
     reportHeading("Launcher arguments");
     if (command.tail != nullptr) {
         reportBracketed("command tail, as given with --tail", command.tail);
-        return appendCommandLine(command.tail) == stepOk;
+        return appendLaunchArguments(windowedArguments(command.tail)) == stepOk;
     }
     char given[48];
     std::snprintf(given, sizeof given, "given after --: %d", command.argumentCount - 1);
@@ -79,11 +76,12 @@ bool appendLauncherArguments(const CheckCommand& command, const LauncherBuild& b
         reportNote(" blank, the windowed one keeps it whole in double quotes; a Linux program");
         reportNote(" does not say which it is, so the check follows the console launcher)");
     }
-    if (!build.windowed)
-        return appendArguments(command.argumentCount, command.arguments) == stepOk;
-    reportNote("(the windowed launcher takes them as one command line)");
-    bool built = buildCommandTail(command.argumentCount, command.arguments, g_tail, sizeof g_tail);
-    return appendCommandLine(built ? g_tail : nullptr) == stepOk;
+    if (build.windowed)
+        reportNote("(the windowed launcher takes them as one command line)");
+    LaunchArguments arguments =
+        build.windowed ? windowedArgumentsFromVector(command.argumentCount, command.arguments)
+                       : consoleArguments(command.argumentCount, command.arguments);
+    return appendLaunchArguments(arguments) == stepOk;
 }
 
 // An argument whose letters the launcher's code page lacks reaches the VM

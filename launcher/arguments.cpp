@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "command_tail.h"
 #include "launch_settings.h"
 
 namespace {
@@ -41,4 +42,29 @@ StepStatus appendArguments(int argc, char** argv)
             return stepFailed;
     }
     return stepOk;
+}
+
+LaunchArguments consoleArguments(int argc, char** argv)
+{
+    return {false, nullptr, argc, argv};
+}
+
+LaunchArguments windowedArguments(const char* tail)
+{
+    return {true, tail, 0, nullptr};
+}
+
+LaunchArguments windowedArgumentsFromVector(int argc, char** argv)
+{
+    // A tail longer than the option text can never be appended whole.
+    static char tail[LaunchSettings::optionsCapacity];
+    bool built = buildCommandTail(argc, argv, tail, sizeof tail);
+    return windowedArguments(built ? tail : nullptr);
+}
+
+StepStatus appendLaunchArguments(const LaunchArguments& arguments)
+{
+    if (arguments.windowed)
+        return appendCommandLine(arguments.tail);
+    return appendArguments(arguments.argc, arguments.argv);
 }

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    return launchWithArguments(argc, argv);
+    return runLaunchSequence(consoleArguments(argc, argv), nullptr);
 }

@@ -20,7 +20,8 @@ bool leadByteOfCodePage(unsigned char byte)
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    int status = launchWithCommandLine(findCommandTail(GetCommandLineA(), leadByteOfCodePage));
+    int status = runLaunchSequence(
+        windowedArguments(findCommandTail(GetCommandLineA(), leadByteOfCodePage)), nullptr);
     // The same status follows once a dialog, where the build shows one, is closed.
     showFailureNotice();
     return status;

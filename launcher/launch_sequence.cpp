@@ -5,72 +5,75 @@
 // down first, so its message comes last.
 #include "launch_sequence.h"
 
-#include "arguments.h"
+#include <cstring>
+
 #include "failure_report.h"
 #include "file_locations.h"
 #include "launch_config.h"
 #include "launch_settings.h"
 #include "messages.h"
 #include "platform/platform.h"
-#include "status.h"
 #include "uncaught_exception.h"
-#include "vm_bootstrap.h"
 
 namespace {
 
 // The launcher's folder, which a relative VM library path is taken against.
 char g_launcherFolder[pathBufferCapacity];
 
-// Steps 1 to 3: everything before the arguments are appended.
-int startLaunch()
+const LaunchHooks g_noHooks = {};
+
+int report(const LaunchHooks& hooks, LaunchStatus status, const char* message, const char* value,
+           const char* subjectLabel = nullptr, const char* subject = nullptr)
 {
-    char modulePath[modulePathCapacity] = {};
-    getModulePath(modulePath, sizeof modulePath);
-    deriveWorkingDirectory(modulePath, g_launcherFolder);
-    locateLaunchFiles(modulePath);
-    if (loadJvmArguments() != stepOk)
-        return reportFailure(launchNoArguments, msg::cannotLoadArguments, g_pathBuffer);
-    return launchOk;
+    if (hooks.failed != nullptr)
+        return hooks.failed(status, message, value);
+    return reportFailure(status, message, value, subjectLabel, subject);
 }
 
-// Steps 4 to 8, given the outcome of appending the arguments.
-int completeLaunch(StepStatus appended)
+// Step 1: the path comes through a buffer of 511 bytes, a given one too.
+void takeModulePath(const LaunchHooks& hooks, char (&modulePath)[modulePathCapacity])
 {
-    // Options too long to take whole count as an unusable configuration.
-    if (appended != stepOk)
-        return reportFailure(launchNoArguments, msg::cannotLoadArguments, g_pathBuffer);
-    JvmEntryPoints entryPoints;
-    if (loadJvmLibrary(LaunchSettings::java_jvmpath, g_launcherFolder, entryPoints) != stepOk)
-        return reportFailure(launchNoLibrary, msg::cannotLoadLibrary, LaunchSettings::java_jvmpath);
-    if (createJvm(entryPoints) != stepOk)
-        return reportFailure(launchNoJvm, msg::cannotCreateJvm, nullptr, "VM library",
-                             LaunchSettings::java_jvmpath);
-    if (callMainClass() != stepOk)
-        return reportFailure(launchNoMainClass, msg::callMainFailed, nullptr, "Main class",
-                             LaunchSettings::java_mainclass);
-    // Handed over before the shutdown, which waits for the other threads.
-    StepStatus mainEnded = handOverUncaughtException(g_jniEnv);
-    destroyJvm();
-    if (mainEnded != stepOk)
-        return reportFailure(launchMainThrew, msg::mainThrew, nullptr, "Main class",
-                             LaunchSettings::java_mainclass);
-    return launchOk;
+    if (hooks.modulePath == nullptr) {
+        getModulePath(modulePath, sizeof modulePath);
+        return;
+    }
+    std::size_t length = strnlen(hooks.modulePath, sizeof modulePath - 1);
+    std::memcpy(modulePath, hooks.modulePath, length);
+    modulePath[length] = '\0';
 }
 
 }  // namespace
 
-int launchWithCommandLine(const char* tail)
+int runLaunchSequence(const LaunchArguments& arguments, const LaunchHooks* given)
 {
-    int status = startLaunch();
-    if (status != launchOk)
-        return status;
-    return completeLaunch(appendCommandLine(tail));
-}
-
-int launchWithArguments(int argc, char** argv)
-{
-    int status = startLaunch();
-    if (status != launchOk)
-        return status;
-    return completeLaunch(appendArguments(argc, argv));
+    const LaunchHooks& hooks = given != nullptr ? *given : g_noHooks;
+    char modulePath[modulePathCapacity] = {};
+    takeModulePath(hooks, modulePath);
+    deriveWorkingDirectory(modulePath, g_launcherFolder);
+    locateLaunchFiles(modulePath);
+    if (loadJvmArguments() != stepOk)
+        return report(hooks, launchNoArguments, msg::cannotLoadArguments, g_pathBuffer);
+    // Options too long to take whole count as an unusable configuration.
+    if (appendLaunchArguments(arguments) != stepOk)
+        return report(hooks, launchNoArguments, msg::cannotLoadArguments, g_pathBuffer);
+    JvmEntryPoints entryPoints;
+    if (loadJvmLibrary(LaunchSettings::java_jvmpath, g_launcherFolder, entryPoints) != stepOk)
+        return report(hooks, launchNoLibrary, msg::cannotLoadLibrary, LaunchSettings::java_jvmpath);
+    if (hooks.libraryLoaded != nullptr)
+        hooks.libraryLoaded(entryPoints);
+    if (createJvm(entryPoints) != stepOk)
+        return report(hooks, launchNoJvm, msg::cannotCreateJvm, nullptr, "VM library",
+                      LaunchSettings::java_jvmpath);
+    if (hooks.vmCreated != nullptr)
+        return hooks.vmCreated();
+    if (callMainClass() != stepOk)
+        return report(hooks, launchNoMainClass, msg::callMainFailed, nullptr, "Main class",
+                      LaunchSettings::java_mainclass);
+    // Handed over before the shutdown, which waits for the other threads.
+    StepStatus mainEnded = handOverUncaughtException(g_jniEnv);
+    destroyJvm();
+    if (mainEnded != stepOk)
+        return report(hooks, launchMainThrew, msg::mainThrew, nullptr, "Main class",
+                      LaunchSettings::java_mainclass);
+    return launchOk;
 }

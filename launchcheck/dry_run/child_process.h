@@ -19,5 +19,21 @@ enum class ChildEnd {
 
 // Runs this program with arguments[0, count) (its own name not among them)
 // in the current directory, with no input, and waits at most `seconds`.
+// Windows: from a copy in a fresh folder of its own in the temporary
+// folder, beside it the launcher's manifest as its file (the loader reads
+// that for a program without its own), so that the child runs in the
+// launcher's code page and no DLL beside the check is found for it; the
+// copy and its folder are removed when the child has ended.
 ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, LineSink sink,
                   int& exitStatus);
+
+// Inside the child, before the launcher's steps: has the loader search the
+// launcher's folder where it would search the program's own (Windows; the
+// child's folder then holds nothing else). Nothing on Linux, which
+// searches no program's folder.
+void searchLikeTheLauncher(const char* launcherFolder);
+
+// Inside the child: the launcher's path as the launcher names itself, from
+// the form the check gives (Windows: in the UTF-8 code page of its manifest
+// the launcher names itself by its long form). Cut to capacity - 1 bytes.
+void launcherOwnPath(const char* given, char* out, std::size_t capacity);

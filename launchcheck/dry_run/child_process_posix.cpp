@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 extern char** environ;
@@ -28,6 +29,15 @@ long millisecondsNow()
 }
 
 }  // namespace
+
+void searchLikeTheLauncher(const char*)
+{
+}
+
+void launcherOwnPath(const char* given, char* out, std::size_t capacity)
+{
+    std::snprintf(out, capacity, "%s", given);
+}
 
 ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, LineSink sink,
                   int& exitStatus)

@@ -1,13 +1,20 @@
-// Windows: CreateProcessW of this program's own file with both output
-// streams on one pipe. The file is named by its wide path, so the check
-// restarts itself from a folder of any name; the arguments are ANSI text
-// (the launcher's path as the launcher names it) and convert as such. The pipe is read only as far as it holds bytes, so
-// that the wait on the process keeps the time limit.
+// Windows: CreateProcessW of a copy of this program with both output
+// streams on one pipe. The copy lies in a folder of its own, so the loader
+// searches no folder of the check for the VM's DLLs (it puts the program's
+// folder first), and the launcher's manifest lies beside it as its file, so
+// that the child's ANSI code page is the launcher's: a code page is the
+// process's from its start, which no activation context made later changes.
+// The copy is named by its wide path, so the check restarts itself from a
+// folder of any name; the arguments are ANSI text (the launcher's path as
+// the launcher names it) and convert as such. The pipe is read only as far
+// as it holds bytes, so that the wait on the process keeps the time limit.
 #include "child_process.h"
+#include "launcher_manifest.h"
 #include "output_lines.h"
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -15,6 +22,11 @@ namespace {
 char g_commandLine[32768];
 wchar_t g_wideCommandLine[32768];
 wchar_t g_self[32768];
+wchar_t g_folder[MAX_PATH + 64];
+wchar_t g_copy[MAX_PATH + 96];
+wchar_t g_manifest[MAX_PATH + 128];
+
+typedef DLL_DIRECTORY_COOKIE(WINAPI* AddDllDirectoryFunction)(PCWSTR);
 
 bool put(std::size_t& length, char c)
 {
@@ -67,7 +79,90 @@ void drain(HANDLE pipe, LineSink sink)
     }
 }
 
+bool writeWhole(const wchar_t* path, const char* bytes, std::size_t size)
+{
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool whole = WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr) &&
+                 written == size;
+    CloseHandle(file);
+    return whole;
+}
+
+void removeCopy()
+{
+    DeleteFileW(g_manifest);
+    DeleteFileW(g_copy);
+    RemoveDirectoryW(g_folder);
+}
+
+// The copy of this program, and the launcher's manifest beside it, in a new
+// folder of the temporary folder.
+bool placeCopy()
+{
+    wchar_t temporary[MAX_PATH + 1];
+    DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+    if (length == 0 || length > MAX_PATH)
+        return false;
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        _snwprintf(g_folder, sizeof g_folder / sizeof g_folder[0], L"%lslaunchcheck-%lu-%u",
+                   temporary, static_cast<unsigned long>(GetCurrentProcessId()), attempt);
+        g_folder[sizeof g_folder / sizeof g_folder[0] - 1] = L'\0';
+        if (CreateDirectoryW(g_folder, nullptr))
+            break;
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+        g_folder[0] = L'\0';
+    }
+    if (g_folder[0] == L'\0')
+        return false;
+    _snwprintf(g_copy, sizeof g_copy / sizeof g_copy[0], L"%ls\\launchcheck.exe", g_folder);
+    g_copy[sizeof g_copy / sizeof g_copy[0] - 1] = L'\0';
+    _snwprintf(g_manifest, sizeof g_manifest / sizeof g_manifest[0], L"%ls.manifest", g_copy);
+    g_manifest[sizeof g_manifest / sizeof g_manifest[0] - 1] = L'\0';
+    std::size_t size = 0;
+    const char* manifest = launcherManifestText(size);
+    if (!CopyFileW(g_self, g_copy, TRUE) ||
+        (manifest != nullptr && !writeWhole(g_manifest, manifest, size))) {
+        removeCopy();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void searchLikeTheLauncher(const char* launcherFolder)
+{
+    // The plain loads: the program's folder (the copy's, holding nothing
+    // else), this one, the system's folders, then PATH. The current
+    // directory, which the launcher searches after the system's folders,
+    // is this same folder.
+    SetDllDirectoryA(launcherFolder);
+    // The launcher's second load searches the program's folder among the
+    // default ones: this folder joins them for good.
+    auto addDirectory = reinterpret_cast<AddDllDirectoryFunction>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "AddDllDirectory")));
+    static wchar_t wide[MAX_PATH + 1];
+    if (addDirectory != nullptr && MultiByteToWideChar(CP_ACP, 0, launcherFolder, -1, wide,
+                                                       MAX_PATH + 1) > 0)
+        addDirectory(wide);
+}
+
+void launcherOwnPath(const char* given, char* out, std::size_t capacity)
+{
+    out[0] = '\0';
+    // In UTF-8 the launcher's module path is whole: its long form.
+    if (GetACP() == CP_UTF8) {
+        DWORD length = GetLongPathNameA(given, out, static_cast<DWORD>(capacity));
+        if (length > 0 && length < capacity)
+            return;
+    }
+    std::snprintf(out, capacity, "%s", given);
+}
 
 ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, LineSink sink,
                   int& exitStatus)
@@ -106,13 +201,15 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION process = {};
-    BOOL started = CreateProcessW(g_self, g_wideCommandLine, nullptr, nullptr, TRUE,
-                                  CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    bool placed = placeCopy();
+    BOOL started = placed && CreateProcessW(g_copy, g_wideCommandLine, nullptr, nullptr, TRUE,
+                                            CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
     CloseHandle(writeEnd);
     if (nothing != INVALID_HANDLE_VALUE)
         CloseHandle(nothing);
     if (!started) {
         CloseHandle(readEnd);
+        removeCopy();
         return ChildEnd::notStarted;
     }
     CloseHandle(process.hThread);
@@ -136,6 +233,7 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hProcess);
     CloseHandle(readEnd);
+    removeCopy();
     if (timedOut)
         return ChildEnd::timedOut;
     // Status codes of unhandled exceptions: access violation and its kin.

@@ -1,10 +1,12 @@
 #include "dry_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "child_process.h"
 #include "dry_run_records.h"
+#include "left_out_options.h"
 #include "messages.h"
 #include "report.h"
 #include "status.h"
@@ -16,6 +18,7 @@ constexpr int checkNoDryRunAnswer = 8;
 constexpr int maxChildArguments = 4096;
 constexpr int keptOutputLines = 40;
 constexpr std::size_t valueCapacity = 1024;
+constexpr int keptLeftOut = 32;
 
 const char* const recordKeys[] = {
     "configuration", "arguments", "jvmpath", "library", "created", "refused", "findclass",
@@ -34,6 +37,18 @@ char g_output[keptOutputLines][160];
 std::size_t g_outputLengths[keptOutputLines];
 int g_outputLines;
 char g_lastOutput[valueCapacity];
+// The options the child left out, as it names them: "KIND WORD".
+char g_leftOut[keptLeftOut][valueCapacity];
+int g_leftOutCount;
+// The launcher's own line, which it prints before it loads the VM.
+char g_launcherLine[valueCapacity];
+
+void keep(char* out, const char* value, std::size_t length)
+{
+    std::size_t kept = length < valueCapacity - 1 ? length : valueCapacity - 1;
+    std::memcpy(out, value, kept);
+    out[kept] = '\0';
+}
 
 int keyIndex(const char* key)
 {
@@ -44,12 +59,23 @@ int keyIndex(const char* key)
     return -1;
 }
 
+bool has(const char* key)
+{
+    return g_records.present[keyIndex(key)];
+}
+
 void takeLine(const char* line, std::size_t length)
 {
     char key[32];
     const char* value = nullptr;
     std::size_t valueLength = 0;
     if (readRecord(line, length, key, value, valueLength)) {
+        if (std::strcmp(key, "left out") == 0) {
+            if (g_leftOutCount < keptLeftOut)
+                keep(g_leftOut[g_leftOutCount], value, valueLength);
+            ++g_leftOutCount;
+            return;
+        }
         int index = keyIndex(key);
         if (index < 0)
             return;
@@ -57,6 +83,13 @@ void takeLine(const char* line, std::size_t length)
         std::memcpy(g_records.values[index], value, kept);
         g_records.values[index][kept] = '\0';
         g_records.present[index] = true;
+        return;
+    }
+    // Nothing but the launcher's own steps has run before the library.
+    const char current[] = "Current directory: ";
+    if (!has("library") && g_launcherLine[0] == '\0' && length >= sizeof current - 1 &&
+        std::memcmp(line, current, sizeof current - 1) == 0) {
+        keep(g_launcherLine, line, length);
         return;
     }
     std::size_t last = length < sizeof g_lastOutput - 1 ? length : sizeof g_lastOutput - 1;
@@ -70,11 +103,6 @@ void takeLine(const char* line, std::size_t length)
     ++g_outputLines;
 }
 
-bool has(const char* key)
-{
-    return g_records.present[keyIndex(key)];
-}
-
 // A record's value, already escaped by the child.
 const char* record(const char* key)
 {
@@ -86,6 +114,33 @@ void reportRecord(const char* label, const char* key)
 {
     if (has(key))
         reportFact(label, record(key));
+}
+
+bool loaded()
+{
+    return has("library") && std::strcmp(record("library"), "loaded") == 0;
+}
+
+// Each option the child did not hand to the VM, and why.
+void reportLeftOut()
+{
+    for (int i = 0; i < g_leftOutCount && i < keptLeftOut; ++i) {
+        char* kind = g_leftOut[i];
+        char* word = std::strchr(kind, ' ');
+        if (word == nullptr)
+            continue;
+        *word++ = '\0';
+        char line[2 * valueCapacity];
+        std::snprintf(line, sizeof line, "%s: %s", word, leftOutReason(std::atoi(kind)));
+        reportFact("left out of the dry run", line);
+    }
+    if (g_leftOutCount > keptLeftOut)
+        reportNote("(more options left out: the rest is not listed)");
+    if (g_leftOutCount > 0) {
+        reportNote("(the launcher hands them to the VM; the status is predicted without them: one");
+        reportNote(" the VM cannot take, such as an agent's jar or a class that is not there,");
+        reportNote(" ends the launch inside the VM, with status 1 from HotSpot)");
+    }
 }
 
 void reportOutput()
@@ -139,7 +194,7 @@ void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
         std::snprintf(why, sizeof why, "JNI_CreateJavaVM returned %s: the VM refused the options",
                       record("created"));
         predict(out, launchNoJvm, msg::cannotCreateJvm, why);
-    } else if (!has("created") && has("library") && end == ChildEnd::exited) {
+    } else if (!has("created") && loaded() && end == ChildEnd::exited) {
         // HotSpot ends the whole process on some option values (-Xmx1k).
         std::snprintf(out.value, sizeof out.value, "%s", g_lastOutput);
         predict(out, exitStatus, g_outputLines > 0 ? "%s\n" : nullptr,
@@ -184,8 +239,11 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
     g_records = {};
     g_outputLines = 0;
     g_lastOutput[0] = '\0';
+    g_leftOutCount = 0;
+    g_launcherLine[0] = '\0';
     reportHeading("Dry run");
-    reportNote("the VM started as the launcher starts it, in a child process, stopped before main");
+    reportNote("the launcher's own steps in a child process, up to the created VM: the configured");
+    reportNote("  VM library itself runs, no class of the application; main is not called");
     static const char* childArguments[maxChildArguments];
     int used = 0;
     childArguments[used++] = "--dry-run-child";
@@ -204,7 +262,10 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
         outcome.end = DryRunEnd::noAnswer;
         return;
     }
+    if (g_launcherLine[0] != '\0')
+        reportBytes("the launcher prints", g_launcherLine, std::strlen(g_launcherLine));
     reportRecord("VM library", "library");
+    reportLeftOut();
     if (has("created"))
         reportFact("JNI_CreateJavaVM returned", record("created"));
     reportRecord("refused before JNI_CreateJavaVM", "refused");
@@ -224,11 +285,12 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
     reportRecord("-XX flags the VM does not know, skipped without a word", "unknown flags");
     reportOutput();
     if (has("lookup")) {
-        reportNote("ran: JNI_CreateJavaVM with the launcher's option records, nothing more: the");
-        reportNote("  VM offers no class library to look the main class up in");
+        reportNote("ran: JNI_CreateJavaVM with the launcher's option records less those left out,");
+        reportNote("  nothing more: the VM offers no class library to look the main class up in");
     } else if (has("created")) {
-        reportNote("ran: JNI_CreateJavaVM with the launcher's option records; Class.forName(name,");
-        reportNote("  false, the thread's context class loader) and reflection for main(String[]);");
+        reportNote("ran: JNI_CreateJavaVM with the launcher's option records less those left out;");
+        reportNote("  Class.forName(name, false, the thread's context class loader) and reflection");
+        reportNote("  for main(String[]);");
         reportNote("  the VM's diagnostic bean for the -XX flags, where the VM has one");
         reportNote("not run: the class's static initialisers and main (the launcher's FindClass");
         reportNote("  runs the initialisers: an exception there still ends it with status 4)");
@@ -241,7 +303,7 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
                       dryRunSeconds);
         return;
     }
-    if (end == ChildEnd::exited && !has("created") && has("library")) {
+    if (end == ChildEnd::exited && !has("created") && loaded()) {
         char status[16];
         std::snprintf(status, sizeof status, "%d", exitStatus);
         reportFact("the VM ended the process with status", status);

@@ -4,84 +4,97 @@
 #include <cstring>
 
 #include "arguments.h"
-#include "command_tail.h"
-#include "dry_run_records.h"
+#include "child_process.h"
 #include "file_locations.h"
+#include "dry_run_records.h"
 #include "java_lookup.h"
-#include "launch_config.h"
+#include "launch_sequence.h"
 #include "launch_settings.h"
-#include "launcher_facts.h"
-#include "platform/platform.h"
+#include "left_out_options.h"
 #include "vm_bootstrap.h"
 #include "vm_flags.h"
+#include "vm_options.h"
 
 namespace {
 
-char g_workingDirectory[pathBufferCapacity];
-char g_tail[LaunchSettings::optionsCapacity];
 char g_className[LaunchSettings::mainClassCapacity];
+char g_launcherPath[modulePathCapacity];
+char g_launcherFolder[pathBufferCapacity];
 char g_optionText[LaunchSettings::optionsCapacity];
 
 CreateJavaVmFunction g_realCreate;
 jint g_createResult;
+bool g_createCalled;
+JavaVMOption g_keptOptions[maxVmOptions];
+JavaVMInitArgs g_keptArgs;
 
-// Stands between the launcher's createJvm and the VM's export, to keep the
-// whole result, of which the launcher passes on one byte.
-jint JNICALL recordingCreate(JavaVM** vm, void** env, void* initArgs)
+// Each option left out, as "KIND WORD": the check names the kind's reason.
+void recordLeftOut(int kind, const char* word)
 {
-    g_createResult = g_realCreate(vm, env, initArgs);
+    char value[LaunchSettings::optionsCapacity + 16];
+    std::snprintf(value, sizeof value, "%d %s", kind, word);
+    writeRecord("left out", value);
+}
+
+// Stands between the launcher's createJvm and the VM's export: hands the
+// VM the launcher's option records less the ones the dry run leaves out,
+// and keeps the whole result, of which the launcher passes on one byte.
+jint JNICALL dryRunCreate(JavaVM** vm, void** env, void* initArgs)
+{
+    const JavaVMInitArgs* given = static_cast<const JavaVMInitArgs*>(initArgs);
+    g_keptArgs = *given;
+    int kept = 0;
+    for (int i = 0; i < given->nOptions && i < maxVmOptions; ++i) {
+        const char* word = given->options[i].optionString;
+        int kind = leftOutKind(word);
+        if (kind >= 0) {
+            recordLeftOut(kind, word);
+            continue;
+        }
+        g_keptOptions[kept++] = given->options[i];
+    }
+    g_keptArgs.nOptions = kept;
+    g_keptArgs.options = g_keptOptions;
+    g_createCalled = true;
+    g_createResult = g_realCreate(vm, env, &g_keptArgs);
     return g_createResult;
 }
 
-StepStatus appendLauncherArguments(bool windowed, int count, char** arguments)
+void libraryLoaded(JvmEntryPoints& entryPoints)
 {
-    if (!windowed)
-        return appendArguments(count, arguments);
-    // The windowed build takes one command-line tail.
-    bool built = buildCommandTail(count, arguments, g_tail, sizeof g_tail);
-    return appendCommandLine(built ? g_tail : nullptr);
-}
-
-}  // namespace
-
-int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments,
-                   const char* tail)
-{
-    char modulePath[modulePathCapacity] = {};
-    takeModulePath(programPath, modulePath);
-    deriveWorkingDirectory(modulePath, g_workingDirectory);
-    changeDirectory(g_workingDirectory);
-    deriveConfigPath(modulePath, g_pathBuffer);
-    if (loadJvmArguments() != stepOk) {
-        writeRecord("configuration", "refused");
-        return 0;
-    }
-    StepStatus appended = tail != nullptr ? appendCommandLine(tail)
-                                          : appendLauncherArguments(windowed, count, arguments);
-    if (appended != stepOk) {
-        writeRecord("arguments", "refused");
-        return 0;
-    }
-    writeRecord("jvmpath", LaunchSettings::java_jvmpath);
-    JvmEntryPoints entryPoints = {};
-    if (loadJvmLibrary(LaunchSettings::java_jvmpath, g_workingDirectory, entryPoints) != stepOk) {
-        writeRecord("library", "not loaded");
-        return 0;
-    }
     writeRecord("library", "loaded");
-    std::fflush(stdout);
     // createJvm splits the option text in place.
     std::memcpy(g_optionText, LaunchSettings::java_options, sizeof g_optionText);
     g_realCreate = entryPoints.createJavaVm;
-    entryPoints.createJavaVm = recordingCreate;
-    g_createResult = 0;
-    StepStatus created = createJvm(entryPoints);
+    entryPoints.createJavaVm = dryRunCreate;
+}
+
+int failed(LaunchStatus status, const char*, const char*)
+{
     char result[16];
-    std::snprintf(result, sizeof result, "%ld", static_cast<long>(g_createResult));
-    // More words than records: refused before the VM was asked.
-    writeRecord(created != stepOk && g_createResult == 0 ? "refused" : "created", result);
-    if (created != stepOk)
-        return 0;
+    switch (status) {
+    case launchNoArguments:
+        writeRecord("configuration", "refused");
+        break;
+    case launchNoLibrary:
+        writeRecord("jvmpath", LaunchSettings::java_jvmpath);
+        writeRecord("library", "not loaded");
+        break;
+    case launchNoJvm:
+        std::snprintf(result, sizeof result, "%ld", static_cast<long>(g_createResult));
+        // More words than records: refused before the VM was asked.
+        writeRecord(g_createCalled ? "created" : "refused", result);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// In place of the launcher's FindClass and main.
+int vmCreated()
+{
+    writeRecord("created", "0");
     std::memcpy(g_className, LaunchSettings::java_mainclass, sizeof g_className);
     slashClassName(g_className);
     writeRecord("findclass", g_className);
@@ -89,4 +102,19 @@ int runDryRunChild(const char* programPath, bool windowed, int count, char** arg
     recordUnknownFlags(g_jniEnv, g_optionText);
     writeRecord("done", "yes");
     return 0;
+}
+
+}  // namespace
+
+int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments,
+                   const char* tail)
+{
+    launcherOwnPath(programPath, g_launcherPath, sizeof g_launcherPath);
+    deriveWorkingDirectory(g_launcherPath, g_launcherFolder);
+    searchLikeTheLauncher(g_launcherFolder);
+    const LaunchHooks hooks = {g_launcherPath, failed, libraryLoaded, vmCreated};
+    LaunchArguments launchArguments = tail != nullptr ? windowedArguments(tail)
+                                      : windowed      ? windowedArgumentsFromVector(count, arguments)
+                                                      : consoleArguments(count, arguments);
+    return runLaunchSequence(launchArguments, &hooks);
 }

@@ -1,6 +1,8 @@
-// The dry run's child: the launcher's own steps, from its path to the
-// created VM, then the main class looked up without running it. Everything
-// it learns goes out as records (dry_run_records.h).
+// The dry run's child: the launcher's own sequence (runLaunchSequence),
+// from its path to the created VM, with the options that would run the
+// application's code or write a file left out (left_out_options.h), then
+// the main class looked up without running it. Everything it learns goes
+// out as records (dry_run_records.h).
 #pragma once
 
 // programPath: the launcher's full path; arguments[1, count) its own

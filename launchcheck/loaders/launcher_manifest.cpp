@@ -1,6 +1,7 @@
 #include "launcher_manifest.h"
 
 #include <cstdio>
+#include <cwchar>
 
 #include "report.h"
 
@@ -9,47 +10,104 @@ namespace {
 // Manifests are a few KiB; one this size is read no further.
 constexpr std::size_t manifestCapacity = 65536;
 char g_manifest[manifestCapacity];
+bool g_manifestWhole;
+std::size_t g_manifestSize;
+// The program's path and ".manifest".
+wchar_t g_besidePath[32768 + 16];
+
+bool openBeside(const wchar_t* programPath, std::FILE*& file)
+{
+    file = nullptr;
+    std::size_t length = std::wcslen(programPath);
+    const wchar_t suffix[] = L".manifest";
+    if (length + sizeof suffix / sizeof suffix[0] > sizeof g_besidePath / sizeof g_besidePath[0])
+        return false;
+    std::wmemcpy(g_besidePath, programPath, length);
+    std::wmemcpy(g_besidePath + length, suffix, sizeof suffix / sizeof suffix[0]);
+    file = _wfopen(g_besidePath, L"rb");
+    return file != nullptr;
+}
+
+void readBeside(std::FILE* file, LauncherManifest& manifest)
+{
+    manifest.from = ManifestFrom::beside;
+    std::size_t got = std::fread(g_manifest, 1, manifestCapacity, file);
+    manifest.size = static_cast<std::uint32_t>(got);
+    char more = 0;
+    manifest.tooLarge = got == manifestCapacity && std::fread(&more, 1, 1, file) == 1;
+    if (!manifest.tooLarge) {
+        g_manifestWhole = true;
+        g_manifestSize = got;
+        manifest.codePage = manifestCodePage(g_manifest, got);
+    }
+}
 
 }  // namespace
 
-LauncherManifest readLauncherManifest(const ByteSource& source, const PeHeaders& headers)
+LauncherManifest readLauncherManifest(const ByteSource& source, const PeHeaders& headers,
+                                      const wchar_t* programPath)
 {
     LauncherManifest manifest = {};
     manifest.codePage = ManifestCodePage::system;
+    g_manifestWhole = false;
+    std::FILE* beside = nullptr;
+    openBeside(programPath, beside);
     PeResourceData data;
     manifest.find = findPeResource(source, headers, peResourceManifest, peManifestOfProgram, data);
-    if (manifest.find != PeResourceFind::found)
-        return manifest;
-    manifest.size = data.size;
-    manifest.tooLarge = data.size > manifestCapacity;
-    manifest.cut = !manifest.tooLarge && !source.read(source, data.offset, g_manifest, data.size);
-    if (!manifest.tooLarge && !manifest.cut)
-        manifest.codePage = manifestCodePage(g_manifest, data.size);
+    if (manifest.find == PeResourceFind::found) {
+        manifest.from = ManifestFrom::program;
+        manifest.besideIgnored = beside != nullptr;
+        manifest.size = data.size;
+        manifest.tooLarge = data.size > manifestCapacity;
+        manifest.cut = !manifest.tooLarge && !source.read(source, data.offset, g_manifest, data.size);
+        if (!manifest.tooLarge && !manifest.cut) {
+            g_manifestWhole = true;
+            g_manifestSize = data.size;
+            manifest.codePage = manifestCodePage(g_manifest, data.size);
+        }
+    } else if (manifest.find == PeResourceFind::missing && beside != nullptr) {
+        readBeside(beside, manifest);
+    }
+    if (beside != nullptr)
+        std::fclose(beside);
     return manifest;
+}
+
+const char* launcherManifestText(std::size_t& size)
+{
+    size = g_manifestWhole ? g_manifestSize : 0;
+    return g_manifestWhole ? g_manifest : nullptr;
 }
 
 void reportLauncherManifest(const LauncherManifest& manifest)
 {
-    if (manifest.find == PeResourceFind::missing)
-        return;
     if (manifest.find == PeResourceFind::unreadable) {
         reportFact("manifest", "unreadable: its resource entries point outside the file");
         return;
     }
+    if (manifest.from == ManifestFrom::none)
+        return;
     if (manifest.cut) {
         reportFact("manifest", "unreadable: the file ends inside it");
         return;
     }
-    char size[80];
-    std::snprintf(size, sizeof size, "%lu bytes", static_cast<unsigned long>(manifest.size));
+    // The program's own reads as it always has: its size alone.
+    const char* from = manifest.from == ManifestFrom::program
+                           ? ""
+                           : ", from the file beside it, which the loader reads for a program "
+                             "without one of its own";
+    char size[200];
+    std::snprintf(size, sizeof size, "%lu bytes%s", static_cast<unsigned long>(manifest.size), from);
     if (manifest.tooLarge) {
-        std::snprintf(size, sizeof size, "%lu bytes, more than the %lu the check reads",
-                      static_cast<unsigned long>(manifest.size),
-                      static_cast<unsigned long>(manifestCapacity));
+        std::snprintf(size, sizeof size, "more than the %lu bytes the check reads%s",
+                      static_cast<unsigned long>(manifestCapacity), from);
         reportFact("manifest", size);
         return;
     }
     reportFact("manifest", size);
+    if (manifest.besideIgnored)
+        reportNote("(a .manifest file lies beside it too: the loader passes it over, as the "
+                   "program has its own)");
     switch (manifest.codePage) {
     case ManifestCodePage::utf8:
         reportFact("code page", "UTF-8, as its manifest chooses: on Windows 10 version 1903 and "
@@ -58,6 +116,12 @@ void reportLauncherManifest(const LauncherManifest& manifest)
         break;
     case ManifestCodePage::system:
         reportFact("code page", "the system's ANSI code page (the manifest chooses none)");
+        break;
+    case ManifestCodePage::ignored:
+        reportFact("code page", "the system's ANSI code page: the manifest's activeCodePage is "
+                                "not in the namespace the loader reads it in");
+        reportValue("write it as", "<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/"
+                                   "WindowsSettings\">UTF-8</activeCodePage>");
         break;
     case ManifestCodePage::other:
         reportFact("code page", "the one its manifest's activeCodePage names, not UTF-8");
@@ -73,7 +137,7 @@ bool launcherFileChoosesUtf8(const wchar_t* path)
     ByteSource source;
     static PeHeaders headers;
     bool utf8 = fileSource(file, source) && readPeHeaders(source, headers) == PeRead::ok &&
-                readLauncherManifest(source, headers).codePage == ManifestCodePage::utf8;
+                readLauncherManifest(source, headers, path).codePage == ManifestCodePage::utf8;
     std::fclose(file);
     return utf8;
 }

@@ -1,10 +1,14 @@
-// Windows: the launcher's own manifest (resource 24, id 1), which the loader
-// reads before the program's first instruction, and the ANSI code page it
-// gives the launcher. With UTF-8 there, Windows 10 version 1903 and later
-// hand every ANSI call of the launcher UTF-8 text: its module path is then
-// never lossy, whatever letters the folder's name holds.
+// Windows: the launcher's manifest, which the loader reads before the
+// program's first instruction, and the ANSI code page it gives the
+// launcher. The loader takes the program's own (resource 24, id 1) and,
+// only when it has none, the file named after the program with
+// ".manifest" added, beside it (measured under Wine: an own manifest wins
+// even when it chooses no code page). With UTF-8 there, Windows 10 version
+// 1903 and later hand every ANSI call of the launcher UTF-8 text: its
+// module path is then never lossy, whatever letters the folder's name holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "byte_source.h"
@@ -12,23 +16,38 @@
 #include "pe_image.h"
 #include "pe_resources.h"
 
+enum class ManifestFrom {
+    none,     // neither: the system's code page
+    program,  // the program's own resource
+    beside,   // the file beside it
+};
+
 struct LauncherManifest {
-    PeResourceFind find;
+    ManifestFrom from;
+    PeResourceFind find;  // of the program's own
     std::uint32_t size;
     bool tooLarge;  // more than the check reads: its code page is not known
     bool cut;       // the file ends inside it
+    bool besideIgnored;  // a file beside it, which the loader passes over
     ManifestCodePage codePage;
 };
 
-// Reads the launcher image's manifest, when it has one, and the code page
-// it chooses (the system's when it has none or cannot be read).
-LauncherManifest readLauncherManifest(const ByteSource& source, const PeHeaders& headers);
+// Reads the manifest the loader gives the program at programPath (a full
+// wide path, so that a name outside the check's own code page opens), whose
+// image source and headers are given, and the code page it chooses (the
+// system's when there is none or it cannot be read).
+LauncherManifest readLauncherManifest(const ByteSource& source, const PeHeaders& headers,
+                                      const wchar_t* programPath);
 
-// Its size and code page, in the launcher's part of the report; nothing
-// for a launcher without one.
+// The bytes of the manifest last read whole (the launcher's: the check
+// reads no other program's) and their number; null and 0 when the last one
+// read was none, cut or too large.
+const char* launcherManifestText(std::size_t& size);
+
+// Its source, size and code page, in the launcher's part of the report;
+// nothing for a launcher without one.
 void reportLauncherManifest(const LauncherManifest& manifest);
 
-// Whether the program at path (a full wide path, so that a name outside
-// the check's own code page opens) chooses the UTF-8 code page. False when
-// it cannot be read.
+// Whether the program at path chooses the UTF-8 code page, from the
+// manifest the loader gives it. False when it cannot be read.
 bool launcherFileChoosesUtf8(const wchar_t* path);

@@ -339,7 +339,11 @@ bool checkLauncherFile(const char* path, LauncherImage& launcher)
         reportFact("subsystem", subsystem == peSubsystemGui   ? "windowed (GUI): no console"
                                 : subsystem == peSubsystemCui ? "console (CUI)"
                                                               : other);
-        const LauncherManifest manifest = readLauncherManifest(image.source, image.headers);
+        // The check names the file in its own code page; the file beside it too.
+        static wchar_t widePath[32768];
+        if (MultiByteToWideChar(CP_ACP, 0, path, -1, widePath, 32768) <= 0)
+            widePath[0] = L'\0';
+        const LauncherManifest manifest = readLauncherManifest(image.source, image.headers, widePath);
         reportLauncherManifest(manifest);
         launcher.codePageUtf8 = manifest.codePage == ManifestCodePage::utf8;
         launcher.machine = image.headers.machine;

@@ -27,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (text.find("activeCodePage") == std::string::npos)
         FUZZ_CHECK(codePage == ManifestCodePage::system);
+    // Nor one the loader reads without its namespace.
+    if (text.find(windowsSettings2019) == std::string::npos)
+        FUZZ_CHECK(codePage == ManifestCodePage::system || codePage == ManifestCodePage::ignored);
 
     static PeHeaders headers;
     PeRead read = readPeHeaders(source, headers);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -130,6 +133,9 @@ struct Row {
     // Windows: the launcher's arguments as a command tail in UTF-8, given to
     // both programs through the wide call (the check takes it after "--").
     std::string wideTail = "";
+    // Built files placed beside a copy of the check, which then runs in
+    // place of the built one: {built file, name}.
+    std::vector<std::pair<std::string, std::string>> besideTheCheck = {};
 };
 
 // A search variable with a folder in front, for the guard's lifetime.
@@ -178,6 +184,59 @@ const std::string& elsewhere()
 {
     static const std::string folder = makeScratchFolder("elsewhere");
     return folder;
+}
+
+// Every file below folder: its path, its bytes and when it was written.
+void snapshotInto(const std::string& folder, std::map<std::string, std::string>& files)
+{
+#ifdef _WIN32
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        std::string path = joinPath(folder, name);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            files[path] = "(folder)";
+            snapshotInto(path, files);
+        } else {
+            files[path] = std::to_string(found.ftLastWriteTime.dwHighDateTime) + "." +
+                          std::to_string(found.ftLastWriteTime.dwLowDateTime) + ":" + readFile(path);
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+#else
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr)
+        return;
+    while (dirent* entry = readdir(directory)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        std::string path = joinPath(folder, name);
+        struct stat facts;
+        if (lstat(path.c_str(), &facts) != 0)
+            continue;
+        if (S_ISDIR(facts.st_mode)) {
+            files[path] = "(folder)";
+            snapshotInto(path, files);
+        } else {
+            files[path] = std::to_string(facts.st_mtim.tv_sec) + "." +
+                          std::to_string(facts.st_mtim.tv_nsec) + ":" + readFile(path);
+        }
+    }
+    closedir(directory);
+#endif
+}
+
+std::map<std::string, std::string> snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    snapshotInto(folder, files);
+    return files;
 }
 
 std::string lastLine(std::string text)
@@ -235,6 +294,16 @@ void runRow(const Row& row)
     std::string skip = row.lay(folder);
     if (!skip.empty())
         GTEST_SKIP() << skip;
+    std::string checkProgram = buildTreePath(LAUNCHCHECK);
+    if (!row.besideTheCheck.empty()) {
+        std::string checkFolder = joinPath(root, "check");
+        makeFolder(checkFolder);
+        std::string built = LAUNCHCHECK;
+        checkProgram = joinPath(checkFolder, built.substr(built.find_last_of("/\\") + 1));
+        copyFile(buildTreePath(LAUNCHCHECK), checkProgram);
+        for (const auto& file : row.besideTheCheck)
+            copyFile(buildTreePath(file.first), joinPath(checkFolder, file.second));
+    }
     SearchFirst search(row.searchVariable, below(folder.launchers, row.searchFolder));
 
     for (int build = 0; build < 2; ++build) {
@@ -252,7 +321,7 @@ void runRow(const Row& row)
 #ifdef _WIN32
             const std::string program = joinPath(joinPath(root, row.launchersBelow),
                                                  programNames[build]);
-            check = runCommandLineUtf8(buildTreePath(LAUNCHCHECK),
+            check = runCommandLineUtf8(checkProgram,
                                        "launchcheck \"" + program + "\"", elsewhere());
             run = runCommandLineUtf8(program, "\"" + program + "\"", elsewhere());
 #endif
@@ -262,7 +331,10 @@ void runRow(const Row& row)
             if (!row.arguments.empty())
                 checkArguments.push_back("--");
             checkArguments.insert(checkArguments.end(), row.arguments.begin(), row.arguments.end());
-            check = runProgram(buildTreePath(LAUNCHCHECK), checkArguments, elsewhere());
+            std::map<std::string, std::string> before = snapshot(folder.launchers);
+            check = runProgram(checkProgram, checkArguments, elsewhere());
+            // The check changes no file.
+            EXPECT_TRUE(snapshot(folder.launchers) == before) << check.output;
             run = runProgram(folder.program(build), row.arguments, elsewhere());
         }
         EXPECT_EQ(check.errorOutput, "");
@@ -1192,6 +1264,215 @@ TEST(LaunchCheck, CommandTail)
             << check.output;
     }
 }
+
+// Options that would run the application's code or write a file while the
+// VM starts: the dry run leaves each out and names it, none of that code
+// runs and no file changes in the check (runRow compares the folder), and
+// the launcher, which hands them over, ends as predicted. The Windows VM
+// takes every option and acts on none of these.
+TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
+{
+    const std::string path = "-Djava.class.path=classes";
+    const std::string leftOut = "left out of the dry run: ";
+    struct LeftOutCase {
+        VmCase vm;
+        std::string ranInTheLauncher;  // what the launcher's VM prints of it (HotSpot)
+    };
+    const std::string oldLog = "the log as it was\n";
+    auto placeAgent = [](const Folder& f) {
+        f.place(std::string(FIXTURE_JARS) + "/agent.jar", "lib/agent.jar");
+        f.place(std::string(HELLO_CLASSES) + "/AppLoader.class", "classes/AppLoader.class");
+    };
+    auto oldLogs = [oldLog, placeAgent](const Folder& f) {
+        placeAgent(f);
+        writeFile(below(f.launchers, "app-gc.log"), oldLog);
+        writeFile(below(f.launchers, "gc.log"), oldLog);
+    };
+    std::vector<LeftOutCase> cases = {
+        {{"left_out_java_agent", 0, 0,
+          {leftOut + "-javaagent:lib/agent.jar: an agent: the VM runs its premain before main",
+           "status 0: nothing stands in the way of starting the VM and calling Hello.main"},
+          "-javaagent:lib/agent.jar " + path, "java_mainclass=Hello", {}, placeAgent},
+         "agent premain ran"},
+        {{"left_out_system_class_loader", 0, 0,
+          {leftOut + "-Djava.system.class.loader=AppLoader: the application's system class loader"},
+          "-Djava.system.class.loader=AppLoader " + path, "java_mainclass=Hello", {}, placeAgent},
+         "loader initialiser ran"},
+        {{"left_out_log_file", 0, 0,
+          {leftOut + "-Xlog:gc:file=app-gc.log: a log file: the VM writes it as it starts"},
+          "-Xlog:gc:file=app-gc.log " + path, "java_mainclass=Hello", {}, oldLogs},
+         ""},
+        {{"left_out_log_file_by_its_bare_name", 0, 0,
+          {leftOut + "-Xlog:gc*:gc.log:time: a log file"},
+          "-Xlog:gc*:gc.log:time " + path, "java_mainclass=Hello", {}, oldLogs},
+         ""},
+        {{"left_out_gc_log", 0, 0, {leftOut + "-Xloggc:gc.log: a log file"},
+          "-Xloggc:gc.log " + path, "java_mainclass=Hello", {}, oldLogs},
+         ""},
+        {{"left_out_flight_recording", 0, 0, {leftOut + "-XX:StartFlightRecording=filename=rec.jfr"},
+          "-XX:StartFlightRecording=filename=rec.jfr " + path},
+         ""},
+        {{"left_out_flight_recorder_repository", 0, 0,
+          {leftOut + "-XX:FlightRecorderOptions=repository=jfr-repository: the flight recorder's "
+                     "repository: the VM makes that folder as it starts"},
+          "-XX:FlightRecorderOptions=repository=jfr-repository " + path},
+         ""},
+        {{"left_out_argument", 0, 0, {leftOut + "-javaagent:lib/agent.jar: an agent"}, path,
+          "java_mainclass=Hello", {"-javaagent:lib/agent.jar"}, placeAgent},
+         "agent premain ran"},
+    };
+    for (const LeftOutCase& c : cases) {
+        Row row = realVmRow(c.vm);
+        row.reportLacks = {"agent premain ran", "loader initialiser ran"};
+#ifndef _WIN32
+        row.launcherOutputHas = c.ranInTheLauncher;
+#endif
+        runRow(row);
+    }
+    // Kept: they write to standard output only, or only on a failure the
+    // dry run does not meet, or name the VM's own manager.
+    const std::pair<const char*, const char*> kept[] = {
+        {"kept_log_to_standard_output", "-Xlog:gc"},
+        {"kept_log_to_stdout", "-Xlog:gc:stdout"},
+        {"kept_log_to_stderr", "-Xlog:gc*:stderr:time"},
+        {"kept_heap_dump_on_out_of_memory", "-XX:+HeapDumpOnOutOfMemoryError"},
+        {"kept_error_file", "-XX:ErrorFile=crash.log"},
+        {"kept_flight_recorder_options", "-XX:FlightRecorderOptions=stackdepth=128"},
+        {"kept_logging_class", "-Djava.util.logging.config.class=AppLoader"},
+        {"kept_security_manager_allowed", "-Djava.security.manager=allow"},
+    };
+    for (const auto& option : kept) {
+        Row row = realVmRow({option.first, 0, 0, {"status 0: nothing stands"},
+                             std::string(option.second) + " " + path});
+        row.reportLacks = {leftOut};
+        runRow(row);
+    }
+}
+
+#ifndef _WIN32
+// Linux reads no symbol one library takes from another: only the dry run
+// learns that the VM library does not load, and says that, never a status
+// of a VM that did not run.
+TEST(LaunchCheck, DryRunLibraryDoesNotLoad)
+{
+    Row row = {"dry_run_companion_lacks_a_function", 2,
+               {"VM library: not loaded", "status 2: the VM library did not load"},
+               [](const Folder& f) {
+                   f.place(STANDIN_VM_COMPANION_ORIGIN, vmFile);
+                   f.place(VM_COMPANION_WITHOUT_MARK, "jre/lib/" + companion);
+                   f.configure(native(vmFile), standinOptions, "Hello");
+                   return std::string();
+               }};
+    row.reportLacks = {"the VM ended the process"};
+    runRow(row);
+}
+#endif
+
+#ifdef _WIN32
+// A file of the system's folder for the guard's lifetime.
+class InSystemFolder {
+public:
+    InSystemFolder(const std::string& built, const std::string& name)
+    {
+        char folder[MAX_PATH];
+        GetSystemDirectoryA(folder, sizeof folder);
+        path_ = joinPath(folder, name);
+        copyFile(buildTreePath(built), path_);
+    }
+    ~InSystemFolder() { DeleteFileA(path_.c_str()); }
+    InSystemFolder(const InSystemFolder&) = delete;
+    InSystemFolder& operator=(const InSystemFolder&) = delete;
+
+private:
+    std::string path_;
+};
+
+// The dry run's child finds the VM's DLLs where the launcher finds them:
+// the launcher's folder first, never the check's own.
+TEST(LaunchCheck, DryRunSearchesWhereTheLauncherDoes)
+{
+    // An older companion beside the check, which lacks what the VM imports:
+    // the launcher never sees it.
+    Row besideTheCheck = {"dry_run_not_beside_the_check", 0,
+                          {companion + ": ", "status 0: nothing stands in the way"},
+                          [](const Folder& f) {
+                              f.place(STANDIN_VM_COMPANION, vmFile);
+                              f.place(VM_COMPANION, companion);
+                              f.configure(native(vmFile), standinOptions, "Hello");
+                              return std::string();
+                          }};
+    besideTheCheck.besideTheCheck = {{VM_COMPANION_WITHOUT_MARK, companion}};
+    runRow(besideTheCheck);
+
+    // An older copy in the system's folder, the good one beside the
+    // launcher, which the loader searches first.
+    const std::string systemCompanion = "vm_system_companion.dll";
+    InSystemFolder older(VM_SYSTEM_COMPANION_OLDER, systemCompanion);
+    runRow({"dry_run_launcher_folder_before_the_system", 0,
+            {systemCompanion + ": ", "status 0: nothing stands in the way"},
+            [systemCompanion](const Folder& f) {
+                f.place(STANDIN_VM_SYSTEM_COMPANION, vmFile);
+                f.place(VM_SYSTEM_COMPANION, systemCompanion);
+                f.configure(native(vmFile), standinOptions, "Hello");
+                return std::string();
+            }});
+}
+
+// The dry run runs in the launcher's code page, which its manifest sets:
+// its own, else the file beside it; activeCodePage counts only in the 2019
+// namespace. The folder's name holds letters beyond ASCII that the ANSI
+// code page (1252 under Wine's C.UTF-8) holds too.
+TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
+{
+    const std::string folderName = "M\xfcller B\xfcro";
+    const std::string manifest = readFile(buildTreePath(UTF8_LAUNCHER_MANIFEST));
+    std::string manifest2005 = manifest;
+    manifest2005.replace(manifest2005.find("/2019/"), 6, "/2005/");
+    auto beside = [](const std::string& text) {
+        return [text](const Folder& f) {
+            for (const char* name : programNames)
+                writeFile(joinPath(f.launchers, std::string(name) + ".manifest"), text);
+        };
+    };
+    const std::string started =
+        "status 0: nothing stands in the way of starting the VM and calling Hello.main";
+    const std::string path = "-Djava.class.path=classes";
+    struct CodePageCase {
+        VmCase vm;
+        bool ownManifest;  // the launchers built with the UTF-8 manifest
+    };
+    std::vector<CodePageCase> cases = {
+        {{"utf8_launcher_beyond_ascii", 0, 0,
+          {"code page: UTF-8", started}, path},
+         true},
+        {{"utf8_manifest_beside_the_launcher", 0, 0,
+          {"bytes, from the file beside it", "code page: UTF-8", started}, path,
+          "java_mainclass=Hello", {}, beside(manifest)},
+         false},
+        {{"own_manifest_before_the_file_beside", 0, 0,
+          {"the loader passes it over", "code page: UTF-8", started}, path,
+          "java_mainclass=Hello", {}, beside(manifest2005)},
+         true},
+        {{"manifest_beside_in_the_2005_namespace", -1, -1,
+          {"bytes, from the file beside it", "not in the namespace the loader reads it in"}, path,
+          "java_mainclass=Hello", {}, beside(manifest2005)},
+         false},
+        {{"ansi_launcher_beyond_ascii", -1, -1, {"configuration path"}, path}, false},
+    };
+    for (const CodePageCase& c : cases) {
+        Row row = realVmRow(c.vm);
+        // Agreement is all these rows ask where the status is -1.
+        row.status = c.vm.windowsStatus;
+        row.launchersBelow = folderName;
+        if (c.ownManifest) {
+            row.launchers = {CONLAUNCHER_UTF8, GUILAUNCHER_UTF8};
+            row.reportLacks = {"from the file beside it"};
+        }
+        row.launcherOutputHas = c.vm.windowsStatus == 0 ? "hello from the checked folder" : "";
+        runRow(row);
+    }
+}
+#endif
 
 // Without a launcher there is nothing to predict: status 9 and one line why.
 TEST(LaunchCheck, NoLauncherNoPrediction)

@@ -142,25 +142,67 @@ struct CodePageCase {
 const std::string settings = "<application xmlns=\"urn:schemas-microsoft-com:asm.v3\"><windowsSettings>";
 const std::string ns = " xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\"";
 
+const std::string uri2019 = "http://schemas.microsoft.com/SMI/2019/WindowsSettings";
+const std::string uri2005 = "http://schemas.microsoft.com/SMI/2005/WindowsSettings";
+// An activeCodePage element in the namespace the loader reads, its value given.
+std::string element(const std::string& value)
+{
+    return "<activeCodePage" + ns + ">" + value + "</activeCodePage>";
+}
+
+// Each row measured against Wine's loader too: GetACP of a program with
+// such a manifest, embedded or beside it.
 const CodePageCase codePageCases[] = {
     {"none", "<assembly><trustInfo/></assembly>", ManifestCodePage::system},
-    {"UTF-8", settings + "<activeCodePage" + ns + ">UTF-8</activeCodePage>", ManifestCodePage::utf8},
-    {"any case, blanks around", settings + "<activeCodePage" + ns + ">\n  utf-8 \t</activeCodePage>",
+    {"UTF-8", settings + element("UTF-8"), ManifestCodePage::utf8},
+    {"any case, blanks around", settings + element("\n  utf-8 \t"), ManifestCodePage::utf8},
+    {"a namespace prefix", "<ws:activeCodePage xmlns:ws=\"" + uri2019 + "\">UTF-8</ws:activeCodePage>",
      ManifestCodePage::utf8},
-    {"a namespace prefix", "<ws:activeCodePage xmlns:ws=\"x\">UTF-8</ws:activeCodePage>",
+    {"a prefix declared on an enclosing element",
+     "<assembly xmlns:ws='" + uri2019 + "'>" + settings +
+         "<ws:activeCodePage>UTF-8</ws:activeCodePage></windowsSettings></application></assembly>",
      ManifestCodePage::utf8},
-    {"inside a comment", "<!-- <activeCodePage>UTF-8</activeCodePage> -->", ManifestCodePage::system},
-    {"after a comment", "<!-- a -- b --><activeCodePage>UTF-8</activeCodePage>",
+    {"the default namespace of an enclosing element",
+     "<application><windowsSettings xmlns=\"" + uri2019 +
+         "\"><activeCodePage>UTF-8</activeCodePage></windowsSettings></application>",
      ManifestCodePage::utf8},
-    {"inside character data", "<![CDATA[<activeCodePage>UTF-8</activeCodePage>]]>",
-     ManifestCodePage::system},
-    {"a comment never closed", "<!-- <activeCodePage>UTF-8</activeCodePage>", ManifestCodePage::system},
-    {"Legacy", "<activeCodePage>Legacy</activeCodePage>", ManifestCodePage::other},
-    {"UTF-8 and more", "<activeCodePage>UTF-8x</activeCodePage>", ManifestCodePage::other},
-    {"empty element", "<activeCodePage/>", ManifestCodePage::other},
-    {"a longer name", "<activeCodePages>UTF-8</activeCodePages>", ManifestCodePage::system},
-    {"cut inside the tag", "<activeCodePage", ManifestCodePage::other},
-    {"cut after the value", "<activeCodePage>UTF-8", ManifestCodePage::utf8},
+    {"the 2005 namespace", settings + "<activeCodePage xmlns=\"" + uri2005 +
+                               "\">UTF-8</activeCodePage>",
+     ManifestCodePage::ignored},
+    {"no namespace", settings + "<activeCodePage>UTF-8</activeCodePage>", ManifestCodePage::ignored},
+    {"a prefix of another namespace", "<ws:activeCodePage xmlns:ws=\"x\">UTF-8</ws:activeCodePage>",
+     ManifestCodePage::ignored},
+    {"a prefix never declared", "<ws:activeCodePage>UTF-8</ws:activeCodePage>",
+     ManifestCodePage::ignored},
+    {"the 2019 namespace on a closed sibling",
+     "<a><b xmlns=\"" + uri2019 + "\"></b><activeCodePage>UTF-8</activeCodePage></a>",
+     ManifestCodePage::ignored},
+    {"the namespace in another case",
+     "<activeCodePage xmlns=\"http://schemas.microsoft.com/smi/2019/windowssettings\">UTF-8"
+     "</activeCodePage>",
+     ManifestCodePage::ignored},
+    {"an ignored one, then a read one",
+     "<activeCodePage>Legacy</activeCodePage>" + element("UTF-8"), ManifestCodePage::utf8},
+    {"a quoted > in an attribute", "<activeCodePage a=\"x>y\"" + ns + ">UTF-8</activeCodePage>",
+     ManifestCodePage::utf8},
+    {"inside a comment", "<!-- " + element("UTF-8") + " -->", ManifestCodePage::system},
+    {"after a comment", "<!-- a -- b -->" + element("UTF-8"), ManifestCodePage::utf8},
+    {"inside character data", "<![CDATA[" + element("UTF-8") + "]]>", ManifestCodePage::system},
+    {"a comment never closed", "<!-- " + element("UTF-8"), ManifestCodePage::system},
+    {"Legacy", element("Legacy"), ManifestCodePage::other},
+    {"UTF-8 and more", element("UTF-8x"), ManifestCodePage::other},
+    {"empty element", "<activeCodePage" + ns + "/>", ManifestCodePage::other},
+    {"a longer name", "<activeCodePages" + ns + ">UTF-8</activeCodePages>", ManifestCodePage::system},
+    {"cut inside the tag", "<activeCodePage" + ns, ManifestCodePage::other},
+    {"cut after the value", "<activeCodePage" + ns + ">UTF-8", ManifestCodePage::utf8},
+    {"deeper than the kept elements",
+     [] {
+         std::string deep;
+         for (int i = 0; i < 40; ++i)
+             deep += "<e>";
+         return deep;
+     }() + element("UTF-8"),
+     ManifestCodePage::utf8},
 };
 
 TEST(ImageResources, ManifestCodePageIsTheActiveCodePageOutsideComments)
