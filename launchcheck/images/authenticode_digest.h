@@ -1,0 +1,19 @@
+// The Authenticode digest of a Windows image, as the Authenticode PE format
+// defines it: the headers without the CheckSum field and the certificate
+// table's directory entry, then each section's file data in the order of
+// their file offsets, then whatever follows the last section except the
+// certificate table. What a signature records, recomputed from the file.
+#pragma once
+
+#include "byte_source.h"
+#include "pe_image.h"
+#include "sha256.h"
+
+enum class PeDigest {
+    ok,
+    unreadable,  // a part the digest covers lies outside the file
+};
+
+// The SHA-256 digest of the image in source, whose headers are read.
+PeDigest peAuthenticodeSha256(const ByteSource& source, const PeHeaders& headers,
+                              unsigned char (&digest)[sha256Size]);
