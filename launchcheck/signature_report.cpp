@@ -30,7 +30,8 @@ void reportDigest(const ByteSource& source, const PeHeaders& headers, const PeSi
     }
     unsigned char digest[sha256Size];
     if (peAuthenticodeSha256(source, headers, digest) != PeDigest::ok) {
-        reportFact("since signing", "changed: a part the signed digest covers is missing");
+        reportFact("since signing", "unknown: the file's layout does not let this check "
+                                    "recompute the digest");
         return;
     }
     if (std::memcmp(digest, signature.digest, sha256Size) == 0)

@@ -5,7 +5,8 @@
 # any folder, at any time:
 #   SOURCE_DATE_EPOCH when it is set and not empty (a whole number that a PE time stamp,
 #     32 bits unsigned, holds), else
-#   the commit time of the checkout's HEAD, else (no git, or no commit)
+#   the commit time of HEAD when this folder is a git checkout's top, else
+#   (no git, no checkout, or no commit)
 #   946684800 (2000-01-01 00:00:00 UTC).
 #
 #   bash scripts/release-time.sh
@@ -29,7 +30,11 @@ if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
     exit 0
 fi
 
-if commit=$(git -C "$root" log -1 --format=%ct 2>/dev/null) && [ -n "$commit" ]; then
+# Only a checkout of its own: sources unpacked inside some other repository
+# must not take that one's commit.
+top=$(git -C "$root" rev-parse --show-toplevel 2>/dev/null) && top=$(cd "$top" && pwd -P) || top=""
+if [ "$top" = "$(cd "$root" && pwd -P)" ] && commit=$(git -C "$root" log -1 --format=%ct 2>/dev/null) &&
+        [ -n "$commit" ]; then
     echo "$commit"
 else
     echo "$fallback"

@@ -172,7 +172,8 @@ done
 
 # Every copy verified: they replace the unsigned files, each in one rename.
 for file in "${files[@]}"; do
-    mv -f "$work/$file" "$dist/$file.signed" && mv -f "$dist/$file.signed" "$dist/$file" ||
+    chmod --reference="$dist/$file" "$work/$file" &&
+        mv -f "$work/$file" "$dist/$file.signed" && mv -f "$dist/$file.signed" "$dist/$file" ||
         refuse "SIGN_PKCS12: cannot replace $dist/$file"
 done
 echo "signed: ${files[*]}"

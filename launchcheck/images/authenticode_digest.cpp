@@ -43,35 +43,20 @@ PeDigest peAuthenticodeSha256(const ByteSource& source, const PeHeaders& headers
                !hashRange(source, entry + 8, headersEnd - (entry + 8), hash)) {
         return PeDigest::unreadable;
     }
-    std::uint64_t hashed = headersEnd;
 
-    // The sections with file data, by file offset (an insertion sort: there
-    // are a few dozen at most); a section counts once however it overlaps.
-    int order[peMaxSections];
-    int count = 0;
-    for (int i = 0; i < headers.sectionCount; ++i) {
-        if (headers.sections[i].rawSize == 0)
-            continue;
-        int at = count++;
-        while (at > 0 && headers.sections[order[at - 1]].rawOffset > headers.sections[i].rawOffset) {
-            order[at] = order[at - 1];
-            --at;
-        }
-        order[at] = i;
-    }
-    for (int i = 0; i < count; ++i) {
-        const PeSection& section = headers.sections[order[i]];
-        if (!hashRange(source, section.rawOffset, section.rawSize, hash))
-            return PeDigest::unreadable;
-        hashed += section.rawSize;
-    }
-
-    // What follows, but for the certificate table at the file's end.
+    // Then the file in order, up to the certificate table at its end: each
+    // section's data and whatever lies between and after the sections.
     std::uint64_t table = headers.security.size;
-    if (table > source.size)
+    if (table > source.size || source.size - table < headersEnd)
         return PeDigest::unreadable;
     std::uint64_t end = source.size - table;
-    if (end > hashed && !hashRange(source, hashed, end - hashed, hash))
+    for (int i = 0; i < headers.sectionCount; ++i) {
+        const PeSection& section = headers.sections[i];
+        if (section.rawSize != 0 &&
+            (section.rawOffset < headersEnd || std::uint64_t{section.rawOffset} + section.rawSize > end))
+            return PeDigest::unreadable;
+    }
+    if (!hashRange(source, headersEnd, end - headersEnd, hash))
         return PeDigest::unreadable;
     sha256Finish(hash, digest);
     return PeDigest::ok;
