@@ -169,6 +169,7 @@ JAVA
 javac --release 8 -d "$outer/classes" "$outer/java/Signed.java"
 for width in win32 win64; do
     export LAUNCHER_WINE_ARCH=$width
+    unset LAUNCHER_WINE_ROOT
     (cd "$plain" && bash scripts/wine-rig.sh start) >/dev/null
     # shellcheck source=wine-env.sh
     . "$plain/scripts/wine-env.sh"
@@ -190,7 +191,12 @@ for width in win32 win64; do
             echo "  $width/$launcher.exe, signed, runs the application on the real VM"
         fi
     done
-    check() { "$LAUNCHER_WINE" "$app/launchcheck.exe" --no-dry-run "$(winepath -w "$1" 2>/dev/null)" 2>&1 | tr -d '\r'; }
+    # The report alone counts here, not the status it predicts.
+    check() {
+        { "$LAUNCHER_WINE" "$app/launchcheck.exe" --no-dry-run "$(winepath -w "$1" 2>/dev/null)" 2>&1 || true; } |
+            tr -d '\r'
+    }
+    before=$failures
     said=$(check "$app/conlauncher.exe")
     grep -q '^  signed by: CN=Release Test Signer, O=Example Team$' <<<"$said" || fail "$width: the check names no signer: $said"
     grep -q '^  since signing: unchanged' <<<"$said" || fail "$width: the check sees a change: $said"
@@ -205,10 +211,10 @@ for width in win32 win64; do
         fail "$width: the check misses the flipped byte: $said"
     osslsigncode verify -in "$app/flipped.exe" -CAfile "$keys/cert.pem" >/dev/null 2>&1 &&
         fail "$width: osslsigncode verifies the flipped file"
-    echo "  $width launch check: names the signer, sees the flipped byte"
+    [ "$failures" -eq "$before" ] && echo "  $width launch check: names the signer, sees the flipped byte"
     (cd "$plain" && bash scripts/wine-rig.sh stop) >/dev/null 2>&1 || true
 done
-unset LAUNCHER_WINE_ARCH
+unset LAUNCHER_WINE_ARCH LAUNCHER_WINE_ROOT
 trap - EXIT
 
 # --- Refusals ---------------------------------------------------------------
