@@ -34,7 +34,6 @@ constexpr NamePart nameParts[] = {
     {{0x2a, 0x86, 0x48, 0x86, 0xf7, 0x0d, 0x01, 0x09, 0x01}, 9, "emailAddress"},
 };
 
-constexpr unsigned derUtf8String = 0x0c;
 constexpr unsigned derBmpString = 0x1e;
 
 // Appends to a NUL-terminated text of the subject; sets the cut flag
@@ -147,11 +146,8 @@ void findSubject(DerSpan certificates, const DerElement& issuer, const DerElemen
     }
 }
 
-}  // namespace
-
-PeSigned readAuthenticode(const unsigned char* bytes, std::size_t length, PeSignature& signature)
+PeSigned takeApart(const unsigned char* bytes, std::size_t length, PeSignature& signature)
 {
-    signature = {};
     DerSpan input = {bytes, length};
     DerElement content, type, explicitData, signedData, version, algorithms, inner;
     if (!derExpect(input, derSequence, content))
@@ -214,6 +210,18 @@ PeSigned readAuthenticode(const unsigned char* bytes, std::size_t length, PeSign
     if (haveCertificates)
         findSubject(certificates.contents, issuer, serial, signature);
     return PeSigned::found;
+}
+
+}  // namespace
+
+PeSigned readAuthenticode(const unsigned char* bytes, std::size_t length, PeSignature& signature)
+{
+    signature = {};
+    PeSigned read = takeApart(bytes, length, signature);
+    // A signature that stops holding together halfway leaves nothing behind.
+    if (read != PeSigned::found)
+        signature = {};
+    return read;
 }
 
 PeSigned readPeSignature(const ByteSource& source, const PeHeaders& headers,

@@ -39,10 +39,11 @@ struct PeSignature {
 };
 
 // Reads the first certificate of the image's table into buffer (capacity
-// bytes) and takes it apart. signature is zeroed first.
+// bytes) and takes it apart. signature is zeroed unless the result is found.
 PeSigned readPeSignature(const ByteSource& source, const PeHeaders& headers,
                          unsigned char* buffer, std::size_t capacity, PeSignature& signature);
 
 // Takes apart a PKCS#7 SignedData of Authenticode (the contents of a
-// WIN_CERTIFICATE) of length bytes. signature is zeroed first.
+// WIN_CERTIFICATE) of length bytes. signature is zeroed first, and stays
+// zeroed unless the result is found.
 PeSigned readAuthenticode(const unsigned char* bytes, std::size_t length, PeSignature& signature);
