@@ -148,6 +148,12 @@ for label in plain-pkcs12 plain-pkcs11; do
     done
     echo "  osslsigncode verifies every Windows file of $label"
 done
+# The password reached no build file, cache or log.
+if grep -rlF 'pass word' "$plain/build" "$odd/build" "$results" 2>/dev/null; then
+    fail "the password stands in a file of the build"
+else
+    echo "  the password stands in no file of either build, no cache, no log"
+fi
 # The signing leaves nothing behind: the unsigned build again is the first.
 dist "$plain" plain-identity-again "${identity[@]}" SOURCE_DATE_EPOCH=1700000000
 same_trees plain-identity plain-identity-again
