@@ -8,7 +8,11 @@
 #                MANIFEST=app.manifest the launchers that manifest,
 #                STACK_SIZE=64m the launchers' stack reserve (the stack main
 #                runs on), FAILURE_DIALOG=1 a windowed launcher that shows
-#                its failure in a message box when its output goes nowhere
+#                its failure in a message box when its output goes nowhere;
+#                SIGN_PKCS12=FILE or SIGN_PKCS11_MODULE=FILE SIGN_KEY_ID=ID
+#                SIGN_CERT=FILE, with SIGN_PASSWORD_FILE=FILE (and
+#                SIGN_TIMESTAMP_URL=URL), sign the Windows files; the files'
+#                time stamp is SOURCE_DATE_EPOCH, else HEAD's commit time
 #   make fuzz    run every fuzz target for FUZZ_SECONDS each
 #   make bench   print the speed and size figures
 # WINDOWS_TEST_VM=DIR names a folder of real Windows Java VMs (DIR/win32/jvm.dll,
@@ -16,6 +20,7 @@
 # run them too; without it those tests are reported as skipped.
 JOBS ?= $(shell nproc)
 FLAVOURS := native win32 win64 sanitize
+DIST_FLAVOURS := native win32 win64
 
 FUZZ_SECONDS ?= 240
 # A value as one shell word, whatever its blanks, quotes or letters.
@@ -26,8 +31,9 @@ override WINDOWS_TEST_VM := $(if $(WINDOWS_TEST_VM),$(or \
 	$(shell cd -- $(call quote,$(WINDOWS_TEST_VM)) 2>/dev/null && pwd),$(WINDOWS_TEST_VM)))
 export WINDOWS_TEST_VM
 
-.PHONY: setup check-identity build test dist demo fuzz fuzz-brief bench clean \
-	$(addprefix build-,$(FLAVOURS)) $(addprefix test-,$(FLAVOURS))
+.PHONY: setup check-identity check-release build test dist demo fuzz fuzz-brief bench clean \
+	$(addprefix build-,$(FLAVOURS)) $(addprefix test-,$(FLAVOURS)) \
+	$(addprefix dist-build-,$(DIST_FLAVOURS))
 
 setup:
 	@bash scripts/setup.sh
@@ -53,14 +59,40 @@ check-identity:
 	@mkdir -p "$$(dirname $(call quote,$(IDENTITY_CACHE)))"
 	@cmake $(call quote,-DIDENTITY_CACHE=$(IDENTITY_CACHE)) -P cmake/check_identity.cmake
 
+# Signing, taken as the identity is: each value as it stands, read by the
+# signing script from the environment. Only file names pass through make and
+# the script; the password or PIN stays in its file, and nothing of this
+# reaches CMake.
+SIGNING := SIGN_PKCS12 SIGN_PKCS11_MODULE SIGN_KEY_ID SIGN_CERT SIGN_PASSWORD_FILE \
+	SIGN_TIMESTAMP_URL SOURCE_DATE_EPOCH
+$(foreach v,$(SIGNING),$(if $(filter undefined,$(origin $(v))),,\
+	$(eval override $(v) := $$(value $(v)))$(eval export $(v))))
+
+# A bad time stamp or signing value stops make dist before anything is built.
+check-release:
+	@bash scripts/release-time.sh >/dev/null
+	@bash scripts/sign-dist.sh --check
+
 # Phony targets get no pattern rules, so each flavour is spelt out.
-define flavour
-build-$(1): setup check-identity
+define configure
 	cmake --preset $(1) $(call quote,-DLAUNCHER_ICON:FILEPATH=$(ICON)) \
 		$(if $(filter win%,$(1)),$(call quote,-DWINDOWS_TEST_VM:PATH=$(WINDOWS_TEST_VM)) \
 			-C $(call quote,$(IDENTITY_CACHE))) >/dev/null
+endef
+define flavour
+build-$(1): setup check-identity
+	$(call configure,$(1))
 	cmake --build --preset $(1) -j $(JOBS)
 endef
+# make dist builds the shipped programs alone, not the tests.
+DIST_TARGETS := guilauncher conlauncher launchcheck
+define dist_flavour
+dist-build-$(1): setup check-identity check-release
+	$(call configure,$(1))
+	cmake --build --preset $(1) -j $(JOBS) --target $(DIST_TARGETS) \
+		$(if $(filter win%,$(1)),pageloom2_win32)
+endef
+$(foreach f,$(DIST_FLAVOURS),$(eval $(call dist_flavour,$(f))))
 $(foreach f,$(FLAVOURS),$(eval $(call flavour,$(f))))
 
 build: $(addprefix build-,$(FLAVOURS))
@@ -99,7 +131,10 @@ fuzz: setup
 bench: setup
 	bash scripts/bench.sh
 
-dist: build-native build-win32 build-win64
+# The Windows files carry the release's time stamp instead of the link's
+# clock (scripts/release-time.sh, scripts/pe-stamp.sh), then, when asked,
+# their signatures (scripts/sign-dist.sh).
+dist: $(addprefix dist-build-,$(DIST_FLAVOURS))
 	rm -rf dist
 	mkdir -p dist/win32 dist/win64 dist/linux-x86_64
 	for w in win32 win64; do \
@@ -113,6 +148,9 @@ dist: build-native build-win32 build-win64
 	cp build/native/launcher/guilauncher build/native/launcher/conlauncher dist/linux-x86_64/
 	cp build/native/launchcheck/launchcheck dist/linux-x86_64/
 	strip dist/linux-x86_64/guilauncher dist/linux-x86_64/conlauncher dist/linux-x86_64/launchcheck
+	time=$$(bash scripts/release-time.sh) && \
+		bash scripts/pe-stamp.sh "$$time" dist/win32/*.exe dist/win32/*.dll dist/win64/*.exe dist/win64/*.dll && \
+		bash scripts/sign-dist.sh "$$time" dist
 	@ls -l dist/win32 dist/win64 dist/linux-x86_64
 
 demo: setup

@@ -22,6 +22,7 @@
 #include "platform/check_files.h"
 #include "platform/platform.h"
 #include "report.h"
+#include "signature_report.h"
 #include "stack_report.h"
 #include "status.h"
 #include "vm_options.h"
@@ -193,6 +194,8 @@ int main(int argc, char** argv)
     } else {
         std::memcpy(state.ownConfigPath, g_pathBuffer, sizeof state.ownConfigPath);
     }
+    if (build.windows)
+        reportLauncherSignature(state.programPath);
 
     const ConfigFacts& config = state.config;
     int status = checkConfiguration(state.config);

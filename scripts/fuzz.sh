@@ -29,7 +29,8 @@ logs=$build/logs
 # appending overflow by up to a whole field, while the 40960-byte area is
 # reached through the small areas the first input byte selects. Module paths
 # to 1 KiB: only 511 bytes count. Start commands: two full 300-byte buffers.
-# Images to 16 KiB: headers, tables and names of a small library all fit.
+# Images to 16 KiB: headers, tables and names of a small library all fit,
+# and a small program with its signature and the signer's certificate.
 # The option review takes the option text, the hints a configuration text.
 # Jars to 16 KiB: a manifest, its directory and a class or two.
 targets="
@@ -39,6 +40,7 @@ fuzz_file_locations 1024 -
 fuzz_arguments 8192 -
 fuzz_start_command 640 -
 fuzz_pe_image 16384 -
+fuzz_pe_signature 16384 -
 fuzz_elf_image 16384 -
 fuzz_option_review 4096 vm_options.dict
 fuzz_config_hints 8192 launch_config.dict

@@ -90,6 +90,11 @@ PeRead readPeHeaders(const ByteSource& source, PeHeaders& headers)
         headers.imports = {le32(optional + directoryAt + 8), le32(optional + directoryAt + 12)};
     if (directories > 2 && take >= directoryAt + 24)
         headers.resources = {le32(optional + directoryAt + 16), le32(optional + directoryAt + 20)};
+    headers.checksumOffset = optionalOffset + 64;
+    if (directories > 4 && take >= directoryAt + 40) {
+        headers.security = {le32(optional + directoryAt + 32), le32(optional + directoryAt + 36)};
+        headers.securityEntryOffset = optionalOffset + directoryAt + 32;
+    }
 
     std::uint64_t tableOffset = optionalOffset + optionalSize;
     for (int i = 0; i < sections; ++i) {

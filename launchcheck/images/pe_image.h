@@ -51,6 +51,14 @@ struct PeHeaders {
     PeDirectory exports;
     PeDirectory imports;
     PeDirectory resources;
+    // The certificate table: its "rva" is a file offset, and it is not
+    // mapped. Zero when the image has fewer than five directories.
+    PeDirectory security;
+    // Where the optional header's CheckSum field and the certificate
+    // table's directory entry stand in the file: the Authenticode digest
+    // leaves both out. The entry's offset is 0 when there is none.
+    std::uint64_t checksumOffset;
+    std::uint64_t securityEntryOffset;
     int sectionCount;
     PeSection sections[peMaxSections];
 };

@@ -1,0 +1,92 @@
+#include "signature_report.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "authenticode_digest.h"
+#include "byte_source.h"
+#include "pe_image.h"
+#include "pe_signature.h"
+#include "report.h"
+
+namespace {
+
+unsigned char g_signatureBytes[peSignatureCapacity];
+
+const char* const trustNote =
+    "(whether the signer's certificate chain is trusted is for Windows to judge: this check "
+    "does not follow it)";
+
+void reportDigest(const ByteSource& source, const PeHeaders& headers, const PeSignature& signature)
+{
+    if (signature.digestKind != PeDigestKind::sha256 || signature.digestLength != sha256Size) {
+        reportFact("since signing",
+                   signature.digestKind == PeDigestKind::sha1
+                       ? "not checked (the signature holds a SHA-1 digest; this check recomputes "
+                         "SHA-256 only)"
+                       : "not checked (the signature's digest is of a kind this check does not "
+                         "compute)");
+        return;
+    }
+    unsigned char digest[sha256Size];
+    if (peAuthenticodeSha256(source, headers, digest) != PeDigest::ok) {
+        reportFact("since signing", "unknown: the file's layout does not let this check "
+                                    "recompute the digest");
+        return;
+    }
+    if (std::memcmp(digest, signature.digest, sha256Size) == 0)
+        reportFact("since signing", "unchanged (the file's SHA-256 digest is the signed one)");
+    else
+        reportFact("since signing",
+                   "changed: the file's SHA-256 digest no longer matches the signed one");
+}
+
+}  // namespace
+
+void reportLauncherSignature(const char* programPath)
+{
+    reportHeading("Signature");
+    ByteSource source;
+    if (!openFileSource(programPath, source)) {
+        reportFact("signature", "unknown (the file cannot be read)");
+        return;
+    }
+    static PeHeaders headers;
+    static PeSignature signature;
+    if (readPeHeaders(source, headers) != PeRead::ok) {
+        reportFact("signature", "unknown (the headers cannot be read)");
+        closeFileSource(source);
+        return;
+    }
+    switch (readPeSignature(source, headers, g_signatureBytes, sizeof g_signatureBytes, signature)) {
+    case PeSigned::none:
+        reportFact("signature", "none (the launcher carries no Authenticode signature)");
+        break;
+    case PeSigned::unreadable:
+        reportFact("signature", "unreadable (the certificate table does not hold an Authenticode "
+                                "signature that reads)");
+        break;
+    case PeSigned::tooLarge:
+        reportFact("signature", "not read (the certificate is larger than the 65536 bytes this "
+                                "check reads)");
+        break;
+    case PeSigned::otherKind:
+        reportFact("signature", "not Authenticode (the certificate table holds another kind)");
+        break;
+    case PeSigned::found:
+        reportFact("signature", signature.digestKind == PeDigestKind::sha256
+                                    ? "Authenticode, SHA-256"
+                                : signature.digestKind == PeDigestKind::sha1 ? "Authenticode, SHA-1"
+                                                                             : "Authenticode");
+        if (signature.subject[0] == '\0')
+            reportFact("signed by", "unknown (the signature carries no certificate of its signer)");
+        else
+            reportValue("signed by", signature.subject);
+        if (signature.subjectCut)
+            reportNote("(the name is cut at 511 bytes)");
+        reportDigest(source, headers, signature);
+        reportNote(trustNote);
+        break;
+    }
+    closeFileSource(source);
+}
