@@ -57,6 +57,7 @@ constexpr char iconImageInDirectory[] = "image %u of %u starts inside the icon's
 constexpr char iconImageCut[] = "truncated: image %u of %u runs to byte %llu, the file has %llu";
 constexpr char iconImageKind[] = "image %u of %u is neither a bitmap nor a PNG";
 constexpr char manifestNotXml[] = "not XML (%s)";
+constexpr char manifestDocumentType[] = "it has a document type declaration, which no manifest may hold";
 constexpr char manifestRoot[] = "its root element is no assembly of urn:schemas-microsoft-com:asm.v1";
 constexpr char notPe[] = "it is no Windows program or DLL (no PE header)";
 constexpr char cut[] = "its headers run past the end of the file";

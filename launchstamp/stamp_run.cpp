@@ -216,6 +216,8 @@ int runStamp(int argc, char** argv)
             std::snprintf(reason, sizeof reason, stampwhy::manifestNotXml, check.complaint);
             return refuse(stampmsg::manifest, manifestPath, reason);
         }
+        if (check.fault == ManifestFault::documentType)
+            return refuse(stampmsg::manifest, manifestPath, stampwhy::manifestDocumentType);
         if (check.fault == ManifestFault::rootNotAssembly)
             return refuse(stampmsg::manifest, manifestPath, stampwhy::manifestRoot);
         if (dll)

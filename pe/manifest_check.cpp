@@ -195,6 +195,7 @@ void readReference(Text& t)
 void readComment(Text& t)
 {
     advance(t, 4);
+    const std::size_t start = t.at;
     while (!t.failed) {
         if (atEnd(t)) {
             fail(t, "Comment not terminated");
@@ -202,7 +203,16 @@ void readComment(Text& t)
         }
         if (startsWith(t, "--")) {
             if (peek(t, 2) != '>') {
-                fail(t, "Double hyphen within comment");
+                // libxml2 quotes the comment so far; its first line is the
+                // complaint's end.
+                char text[96];
+                std::size_t length = 0;
+                while (start + length < t.at && length < sizeof text - 1 &&
+                       t.data[start + length] != '\n')
+                    ++length;
+                std::memcpy(text, t.data + start, length);
+                text[length] = '\0';
+                fail(t, "Double hyphen within comment: <!--%s", text);
                 return;
             }
             advance(t, 3);
@@ -229,8 +239,10 @@ void readInstruction(Text& t, bool first)
     }
     while (!t.failed) {
         if (atEnd(t)) {
-            fail(t, isXml ? "parsing XML declaration: '?>' expected" : "ParsePI: PI never end ...",
-                 "xml");
+            char name[64];
+            nameText(target, name, sizeof name);
+            fail(t, isXml ? "parsing XML declaration: '?>' expected" : "ParsePI: PI %s never end ...",
+                 name);
             return;
         }
         if (startsWith(t, "?>")) {
@@ -247,13 +259,16 @@ bool readAttributes(Text& t, const Span& element, bool& empty, const Span* prefi
 {
     char elementName[64];
     nameText(element, elementName, sizeof elementName);
-    Span seen[32];
+    Span seen[manifestMaxAttributes];
     int seenCount = 0;
     for (;;) {
         bool blank = isBlank(peek(t));
         skipBlanks(t);
         if (atEnd(t)) {
-            fail(t, "Couldn't find end of Start Tag %s line %u", elementName, element.line);
+            if (!blank && seenCount > 0)
+                fail(t, "attributes construct error");
+            else
+                fail(t, "Couldn't find end of Start Tag %s line %u", elementName, element.line);
             return false;
         }
         if (peek(t) == '>') {
@@ -283,8 +298,11 @@ bool readAttributes(Text& t, const Span& element, bool& empty, const Span* prefi
                 return false;
             }
         }
-        if (seenCount < 32)
-            seen[seenCount++] = name;
+        if (seenCount == manifestMaxAttributes) {
+            fail(t, "more than %s%u attributes on one element", "", manifestMaxAttributes);
+            return false;
+        }
+        seen[seenCount++] = name;
         skipBlanks(t);
         if (peek(t) != '=') {
             fail(t, "Specification mandates value for attribute %s", nameCopy);
@@ -447,8 +465,10 @@ void checkManifestText(const std::uint8_t* data, std::size_t size, ManifestCheck
         } else if (startsWith(t, "<?")) {
             readInstruction(t, false);
         } else if (startsWith(t, "<!DOCTYPE")) {
-            // Windows' own reader takes no document type; neither does the build.
-            fail(t, "a document type declaration, which no manifest may hold");
+            // Windows' reader of manifests takes no document type; the
+            // build's check refuses it too.
+            check.fault = ManifestFault::documentType;
+            return;
         } else if (sawRoot) {
             fail(t, "Extra content at the end of the document");
         } else if (peek(t) != '<') {
@@ -461,7 +481,7 @@ void checkManifestText(const std::uint8_t* data, std::size_t size, ManifestCheck
     if (t.failed)
         return;
     if (!sawRoot) {
-        fail(t, "Document is empty");
+        fail(t, "Start tag expected, '<' not found");
         return;
     }
     if (!rootIsAssembly)

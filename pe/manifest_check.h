@@ -11,9 +11,10 @@
 #include <cstdint>
 
 constexpr int manifestMaxDepth = 64;
+constexpr unsigned manifestMaxAttributes = 256;  // on one element
 constexpr std::size_t manifestComplaintCapacity = 256;
 
-enum class ManifestFault { none, notXml, rootNotAssembly };
+enum class ManifestFault { none, notXml, documentType, rootNotAssembly };
 
 struct ManifestCheck {
     ManifestFault fault;
