@@ -18,6 +18,10 @@ void parseCheckCommand(int argc, char** argv, CheckCommand& command)
         command.mode = argc == 2 ? CheckMode::help : CheckMode::usage;
         return;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        command.mode = CheckMode::version;
+        return;
+    }
     CheckMode mode = CheckMode::check;
     if (i < argc && std::strcmp(argv[i], "--dry-run-child") == 0) {
         mode = CheckMode::child;
@@ -46,7 +50,7 @@ void parseCheckCommand(int argc, char** argv, CheckCommand& command)
 void printUsage()
 {
     std::printf("usage: launchcheck [--no-dry-run] PATH-OF-LAUNCHER [-- ARGUMENTS...]\n"
-                "       launchcheck --help\n"
+                "       launchcheck --help | --version\n"
                 "Says what the launcher at PATH-OF-LAUNCHER does when started with ARGUMENTS (its\n"
                 "own command-line arguments, appended to the VM options as it appends them), and\n"
                 "where it stops. The dry run starts the configured VM in a child process, as the\n"

@@ -1,12 +1,12 @@
 // The check's own command line:
 //   launchcheck [--no-dry-run] PATH [-- ARGUMENTS...]
-//   launchcheck --help
+//   launchcheck --help | --version
 // ARGUMENTS are the launcher's own command-line arguments. The dry run's
 // child is this program too, started as
 //   launchcheck --dry-run-child [--windowed] PATH -- ARGUMENTS...
 #pragma once
 
-enum class CheckMode { usage, help, check, child };
+enum class CheckMode { usage, help, version, check, child };
 
 struct CheckCommand {
     CheckMode mode;
