@@ -32,6 +32,9 @@ PeLayoutFault readPeLayout(const std::uint8_t* data, std::size_t size, PeLayout&
     layout.fileAlignment = le32(optional + 36);
     layout.sizeOfImage = le32(optional + 56);
     layout.sizeOfHeaders = le32(optional + 60);
+    // A file holds its own headers whole.
+    if (layout.sizeOfHeaders > size)
+        return PeLayoutFault::cut;
     layout.checksumAt = layout.optionalAt + 64;
     layout.directoryCount = le32(optional + directoryOffset - 4);
     layout.directoryAt = layout.optionalAt + directoryOffset;

@@ -31,6 +31,8 @@ logs=$build/logs
 # to 1 KiB: only 511 bytes count. Start commands: two full 300-byte buffers.
 # Images to 16 KiB: headers, tables and names of a small library all fit.
 # The option review takes the option text, the hints a configuration text.
+# The stamping tool's inputs to 20000 bytes: a small program's headers and
+# resources, an icon of several images, a manifest.
 targets="
 fuzz_launch_config 8192 launch_config.dict
 fuzz_vm_options 4096 vm_options.dict
@@ -41,6 +43,7 @@ fuzz_pe_image 16384 -
 fuzz_elf_image 16384 -
 fuzz_option_review 4096 vm_options.dict
 fuzz_config_hints 8192 launch_config.dict
+fuzz_stamp_input 20000 -
 "
 
 jdk=""
