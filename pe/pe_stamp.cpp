@@ -29,6 +29,14 @@ std::uint64_t alignUp(std::uint64_t value, std::uint32_t alignment)
     return (value + alignment - 1) & ~std::uint64_t{alignment - 1};
 }
 
+// Where a section's addresses end: its file data may run past its size in
+// memory, and either is what a reader of rvas may map.
+std::uint64_t sectionEnd(const PeLayoutSection& s)
+{
+    const std::uint32_t size = s.virtualSize > s.rawSize ? s.virtualSize : s.rawSize;
+    return std::uint64_t{s.virtualAddress} + size;
+}
+
 bool isResourceName(const char* name)
 {
     const char* expected = ".rsrc";
@@ -117,17 +125,16 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
 
     // Where the sections end, in the file and in memory.
     std::uint64_t fileEnd = layout.sizeOfHeaders;
-    std::uint64_t imageEnd = 0;
+    // The headers are mapped first, at rva 0.
+    std::uint64_t imageEnd = layout.sizeOfHeaders;
     int lastInFile = -1, lastInMemory = -1;
     for (int i = 0; i < layout.sectionCount; ++i) {
         const PeLayoutSection& s = layout.sections[i];
         const std::uint64_t rawEnd = std::uint64_t{s.rawOffset} + s.rawSize;
         if (s.rawSize != 0 && rawEnd >= fileEnd)
             fileEnd = rawEnd, lastInFile = i;
-        const std::uint64_t memoryEnd =
-            std::uint64_t{s.virtualAddress} + (s.virtualSize != 0 ? s.virtualSize : s.rawSize);
-        if (memoryEnd >= imageEnd)
-            imageEnd = memoryEnd, lastInMemory = i;
+        if (sectionEnd(s) >= imageEnd)
+            imageEnd = sectionEnd(s), lastInMemory = i;
     }
     // Bytes after the last section (a symbol table, an appended payload)
     // have no place the new section could leave them.
@@ -168,6 +175,13 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
     if (!writeResourceSection(g_resources, sectionRva, g_section, sizeof g_section, sectionSize))
         return StampFault::tooLarge;
     const std::uint64_t rawSize = alignUp(sectionSize, layout.fileAlignment);
+    // No other section may share the new one's addresses, or the data
+    // directory's rva would read another section's bytes.
+    for (int i = 0; i < layout.sectionCount; ++i) {
+        const PeLayoutSection& s = layout.sections[i];
+        if (i != target && sectionEnd(s) > sectionRva && s.virtualAddress < sectionRva + rawSize)
+            return StampFault::badHeaders;
+    }
     const std::uint64_t total = std::uint64_t{rawAt} + rawSize;
     if (total > capacity)
         return StampFault::tooLarge;
@@ -204,10 +218,8 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
     std::uint64_t end = std::uint64_t{sectionRva} + sectionSize;
     for (int i = 0; i < layout.sectionCount; ++i) {
         const PeLayoutSection& s = layout.sections[i];
-        const std::uint64_t memoryEnd =
-            std::uint64_t{s.virtualAddress} + (s.virtualSize != 0 ? s.virtualSize : s.rawSize);
-        if (i != target && memoryEnd > end)
-            end = memoryEnd;
+        if (i != target && sectionEnd(s) > end)
+            end = sectionEnd(s);
     }
     put32(optional + 56, static_cast<std::uint32_t>(alignUp(end, layout.sectionAlignment)));
     put32(optional + 8, le32(optional + 8) - oldRaw + static_cast<std::uint32_t>(rawSize));

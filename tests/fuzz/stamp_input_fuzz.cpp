@@ -46,8 +46,12 @@ void fuzzManifest(const std::uint8_t* data, std::size_t size)
     FUZZ_CHECK((check.fault == ManifestFault::notXml) == (length > 0));
     FUZZ_CHECK(std::memchr(check.complaint, '\n', length) == nullptr);
     // A manifest taken has its root's name in it.
-    if (check.fault == ManifestFault::none)
-        FUZZ_CHECK(std::memmem(data, size, "assembly", 8) != nullptr);
+    if (check.fault == ManifestFault::none) {
+        bool named = false;
+        for (std::size_t at = 0; at + 8 <= size && !named; ++at)
+            named = std::memcmp(data + at, "assembly", 8) == 0;
+        FUZZ_CHECK(named);
+    }
 }
 
 std::uint8_t g_output[stampOutputCapacity];
