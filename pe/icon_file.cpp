@@ -11,11 +11,11 @@ IconCheck readIconFile(const std::uint8_t* data, std::size_t size, IconFile& ico
         return check;
     }
     // ICONDIR: reserved 0, type 1 (2 is a cursor), the number of images.
-    if (le16(data) != 0 || le16(data + 2) != 1) {
+    if (leRead16(data) != 0 || leRead16(data + 2) != 1) {
         check.fault = IconFault::notIcon;
         return check;
     }
-    const std::uint32_t count = le16(data + 4);
+    const std::uint32_t count = leRead16(data + 4);
     check.count = count;
     if (count == 0) {
         check.fault = IconFault::noImage;
@@ -34,8 +34,8 @@ IconCheck readIconFile(const std::uint8_t* data, std::size_t size, IconFile& ico
     for (std::uint32_t index = 0; index < count; ++index) {
         const std::uint8_t* entry = data + 6 + 16 * index;
         IconImage& image = icon.images[index];
-        image = IconImage{entry[0], entry[1], entry[2], entry[3], le16(entry + 4), le16(entry + 6),
-                          le32(entry + 8), le32(entry + 12)};
+        image = IconImage{entry[0], entry[1], entry[2], entry[3], leRead16(entry + 4), leRead16(entry + 6),
+                          leRead32(entry + 8), leRead32(entry + 12)};
         check.number = index + 1;
         if (image.size < 40) {
             check.fault = IconFault::imageTooSmall;
@@ -57,7 +57,7 @@ IconCheck readIconFile(const std::uint8_t* data, std::size_t size, IconFile& ico
         bool isPng = true;
         for (int i = 0; i < 8; ++i)
             isPng = isPng && start[i] == png[i];
-        if (!isPng && le32(start) != 40) {
+        if (!isPng && leRead32(start) != 40) {
             check.fault = IconFault::imageKind;
             return check;
         }

@@ -11,27 +11,27 @@ inline bool fitsIn(std::size_t size, std::uint64_t at, std::uint64_t length)
     return at <= size && length <= size - at;
 }
 
-inline std::uint16_t le16(const std::uint8_t* p)
+inline std::uint16_t leRead16(const std::uint8_t* p)
 {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 
-inline std::uint32_t le32(const std::uint8_t* p)
+inline std::uint32_t leRead32(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-inline void put16(std::uint8_t* p, std::uint32_t value)
+inline void lePut16(std::uint8_t* p, std::uint32_t value)
 {
     p[0] = static_cast<std::uint8_t>(value);
     p[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-inline void put32(std::uint8_t* p, std::uint32_t value)
+inline void lePut32(std::uint8_t* p, std::uint32_t value)
 {
-    put16(p, value);
-    put16(p + 2, value >> 16);
+    lePut16(p, value);
+    lePut16(p + 2, value >> 16);
 }
 
 // A bounded writer: every put past the capacity is dropped and remembered,
@@ -70,7 +70,7 @@ inline void write16(ByteWriter& w, std::uint32_t value)
 {
     if (!writerRoom(w, 2))
         return;
-    put16(w.data + w.size, value);
+    lePut16(w.data + w.size, value);
     w.size += 2;
 }
 
@@ -78,7 +78,7 @@ inline void write32(ByteWriter& w, std::uint32_t value)
 {
     if (!writerRoom(w, 4))
         return;
-    put32(w.data + w.size, value);
+    lePut32(w.data + w.size, value);
     w.size += 4;
 }
 
@@ -94,11 +94,11 @@ inline void writeAlign(ByteWriter& w, std::size_t alignment)
 inline void patch16(ByteWriter& w, std::size_t at, std::uint32_t value)
 {
     if (!w.overflow && at + 2 <= w.size)
-        put16(w.data + at, value);
+        lePut16(w.data + at, value);
 }
 
 inline void patch32(ByteWriter& w, std::size_t at, std::uint32_t value)
 {
     if (!w.overflow && at + 4 <= w.size)
-        put32(w.data + at, value);
+        lePut32(w.data + at, value);
 }

@@ -7,36 +7,36 @@ PeLayoutFault readPeLayout(const std::uint8_t* data, std::size_t size, PeLayout&
     layout = PeLayout{};
     if (size < 0x40 || data[0] != 'M' || data[1] != 'Z')
         return PeLayoutFault::notPe;
-    const std::uint32_t peAt = le32(data + 0x3c);
+    const std::uint32_t peAt = leRead32(data + 0x3c);
     if (!fitsIn(size, peAt, 24))
         return PeLayoutFault::notPe;
-    if (le32(data + peAt) != 0x00004550)
+    if (leRead32(data + peAt) != 0x00004550)
         return PeLayoutFault::notPe;
     layout.peAt = peAt;
     const std::uint8_t* coff = data + peAt + 4;
-    layout.sectionCount = le16(coff + 2);
-    const std::uint32_t optionalSize = le16(coff + 16);
-    layout.dll = (le16(coff + 18) & 0x2000) != 0;
+    layout.sectionCount = leRead16(coff + 2);
+    const std::uint32_t optionalSize = leRead16(coff + 16);
+    layout.dll = (leRead16(coff + 18) & 0x2000) != 0;
     layout.optionalAt = peAt + 24;
     if (!fitsIn(size, layout.optionalAt, optionalSize) || optionalSize < 2)
         return PeLayoutFault::cut;
     const std::uint8_t* optional = data + layout.optionalAt;
-    const std::uint32_t magic = le16(optional);
+    const std::uint32_t magic = leRead16(optional);
     if (magic != 0x10b && magic != 0x20b)
         return PeLayoutFault::notPe;
     layout.plus = magic == 0x20b;
     const std::uint32_t directoryOffset = layout.plus ? 112 : 96;
     if (optionalSize < directoryOffset)
         return PeLayoutFault::badHeaders;
-    layout.sectionAlignment = le32(optional + 32);
-    layout.fileAlignment = le32(optional + 36);
-    layout.sizeOfImage = le32(optional + 56);
-    layout.sizeOfHeaders = le32(optional + 60);
+    layout.sectionAlignment = leRead32(optional + 32);
+    layout.fileAlignment = leRead32(optional + 36);
+    layout.sizeOfImage = leRead32(optional + 56);
+    layout.sizeOfHeaders = leRead32(optional + 60);
     // A file holds its own headers whole.
     if (layout.sizeOfHeaders > size)
         return PeLayoutFault::cut;
     layout.checksumAt = layout.optionalAt + 64;
-    layout.directoryCount = le32(optional + directoryOffset - 4);
+    layout.directoryCount = leRead32(optional + directoryOffset - 4);
     layout.directoryAt = layout.optionalAt + directoryOffset;
     if (layout.directoryCount > (optionalSize - directoryOffset) / 8)
         return PeLayoutFault::badHeaders;
@@ -56,11 +56,11 @@ PeLayoutFault readPeLayout(const std::uint8_t* data, std::size_t size, PeLayout&
         for (int c = 0; c < 8; ++c)
             section.name[c] = static_cast<char>(header[c]);
         section.name[8] = '\0';
-        section.virtualSize = le32(header + 8);
-        section.virtualAddress = le32(header + 12);
-        section.rawSize = le32(header + 16);
-        section.rawOffset = le32(header + 20);
-        section.characteristics = le32(header + 36);
+        section.virtualSize = leRead32(header + 8);
+        section.virtualAddress = leRead32(header + 12);
+        section.rawSize = leRead32(header + 16);
+        section.rawOffset = leRead32(header + 20);
+        section.characteristics = leRead32(header + 36);
         if (section.rawSize != 0 && !fitsIn(size, section.rawOffset, section.rawSize))
             return PeLayoutFault::cut;
     }
@@ -74,8 +74,8 @@ void peDirectory(const std::uint8_t* data, const PeLayout& layout, std::uint32_t
     size = 0;
     if (index >= layout.directoryCount)
         return;
-    rva = le32(data + layout.directoryAt + 8 * index);
-    size = le32(data + layout.directoryAt + 8 * index + 4);
+    rva = leRead32(data + layout.directoryAt + 8 * index);
+    size = leRead32(data + layout.directoryAt + 8 * index + 4);
 }
 
 bool peLayoutOffset(const PeLayout& layout, std::uint32_t rva, std::uint32_t length,

@@ -53,9 +53,9 @@ bool addIcon(const IconFile& icon, const std::uint8_t* data)
 {
     dropResourceType(g_resources, resourceIcon);
     dropResourceType(g_resources, resourceGroupIcon);
-    put16(g_group, 0);
-    put16(g_group + 2, 1);
-    put16(g_group + 4, icon.count);
+    lePut16(g_group, 0);
+    lePut16(g_group + 2, 1);
+    lePut16(g_group + 4, icon.count);
     for (std::uint32_t i = 0; i < icon.count; ++i) {
         const IconImage& image = icon.images[i];
         std::uint8_t* entry = g_group + 6 + 14 * i;
@@ -63,10 +63,10 @@ bool addIcon(const IconFile& icon, const std::uint8_t* data)
         entry[1] = image.height;
         entry[2] = image.colours;
         entry[3] = image.reserved;
-        put16(entry + 4, image.planes);
-        put16(entry + 6, image.bitCount);
-        put32(entry + 8, image.size);
-        put16(entry + 12, i + 1);
+        lePut16(entry + 4, image.planes);
+        lePut16(entry + 6, image.bitCount);
+        lePut32(entry + 8, image.size);
+        lePut16(entry + 12, i + 1);
         if (!addResource(g_resources, resourceIcon, static_cast<std::uint16_t>(i + 1), stampLanguage,
                          data + image.offset, image.size))
             return false;
@@ -200,19 +200,19 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
     static const std::uint8_t name[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
     for (int i = 0; i < 8; ++i)
         header[i] = name[i];
-    put32(header + 8, static_cast<std::uint32_t>(sectionSize));
-    put32(header + 12, sectionRva);
-    put32(header + 16, static_cast<std::uint32_t>(rawSize));
-    put32(header + 20, rawAt);
+    lePut32(header + 8, static_cast<std::uint32_t>(sectionSize));
+    lePut32(header + 12, sectionRva);
+    lePut32(header + 16, static_cast<std::uint32_t>(rawSize));
+    lePut32(header + 20, rawAt);
     for (int i = 24; i < 36; ++i)
         header[i] = 0;
     // Initialized data, readable.
-    put32(header + 36, 0x40000040);
-    put16(output + layout.peAt + 6, static_cast<std::uint32_t>(count));
+    lePut32(header + 36, 0x40000040);
+    lePut16(output + layout.peAt + 6, static_cast<std::uint32_t>(count));
 
     std::uint8_t* optional = output + layout.optionalAt;
-    put32(output + layout.directoryAt + 8 * peDirectoryResources, sectionRva);
-    put32(output + layout.directoryAt + 8 * peDirectoryResources + 4,
+    lePut32(output + layout.directoryAt + 8 * peDirectoryResources, sectionRva);
+    lePut32(output + layout.directoryAt + 8 * peDirectoryResources + 4,
           static_cast<std::uint32_t>(sectionSize));
     // The image ends where its last section now does.
     std::uint64_t end = std::uint64_t{sectionRva} + sectionSize;
@@ -221,10 +221,10 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
         if (i != target && sectionEnd(s) > end)
             end = sectionEnd(s);
     }
-    put32(optional + 56, static_cast<std::uint32_t>(alignUp(end, layout.sectionAlignment)));
-    put32(optional + 8, le32(optional + 8) - oldRaw + static_cast<std::uint32_t>(rawSize));
-    put32(output + layout.checksumAt, 0);
-    put32(output + layout.checksumAt, peChecksum(output, total, layout.checksumAt));
+    lePut32(optional + 56, static_cast<std::uint32_t>(alignUp(end, layout.sectionAlignment)));
+    lePut32(optional + 8, leRead32(optional + 8) - oldRaw + static_cast<std::uint32_t>(rawSize));
+    lePut32(output + layout.checksumAt, 0);
+    lePut32(output + layout.checksumAt, peChecksum(output, total, layout.checksumAt));
     outputSize = static_cast<std::size_t>(total);
     return StampFault::none;
 }

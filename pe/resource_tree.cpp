@@ -29,7 +29,7 @@ bool readKey(TreeReader& r, std::uint32_t field, ResourceKey& key)
     const std::uint32_t at = field & 0x7FFFFFFFu;
     if (!fitsIn(r.length, at, 2))
         return false;
-    const std::uint32_t units = le16(r.data + r.base + at);
+    const std::uint32_t units = leRead16(r.data + r.base + at);
     if (units > resourceNameCapacity || !fitsIn(r.length, at + 2, 2ull * units))
         return false;
     key.named = true;
@@ -43,14 +43,14 @@ bool readTable(TreeReader& r, std::uint32_t at, int level, ResourceKey* keys)
     if (++r.tables > maxTables || !fitsIn(r.length, at, 16))
         return false;
     const std::uint8_t* table = r.data + r.base + at;
-    const std::uint32_t entries = std::uint32_t{le16(table + 12)} + le16(table + 14);
+    const std::uint32_t entries = std::uint32_t{leRead16(table + 12)} + leRead16(table + 14);
     if (!fitsIn(r.length, at + 16, 8ull * entries))
         return false;
     for (std::uint32_t i = 0; i < entries; ++i) {
         const std::uint8_t* entry = table + 16 + 8 * i;
-        if (!readKey(r, le32(entry), keys[level]))
+        if (!readKey(r, leRead32(entry), keys[level]))
             return false;
-        const std::uint32_t target = le32(entry + 4);
+        const std::uint32_t target = leRead32(entry + 4);
         const bool isTable = (target & 0x80000000u) != 0;
         if (isTable != (level < 2))
             return false;
@@ -62,7 +62,7 @@ bool readTable(TreeReader& r, std::uint32_t at, int level, ResourceKey* keys)
         if (!fitsIn(r.length, target, 16))
             return false;
         const std::uint8_t* dataEntry = r.data + r.base + target;
-        const std::uint32_t rva = le32(dataEntry), bytes = le32(dataEntry + 4);
+        const std::uint32_t rva = leRead32(dataEntry), bytes = leRead32(dataEntry + 4);
         std::uint32_t offset;
         if (!peLayoutOffset(*r.layout, rva, bytes, offset))
             return false;
@@ -71,7 +71,7 @@ bool readTable(TreeReader& r, std::uint32_t at, int level, ResourceKey* keys)
             return false;
         }
         r.list->leaves[r.list->count++] =
-            ResourceLeaf{keys[0], keys[1], keys[2], r.data + offset, bytes, le32(dataEntry + 8)};
+            ResourceLeaf{keys[0], keys[1], keys[2], r.data + offset, bytes, leRead32(dataEntry + 8)};
     }
     return true;
 }
@@ -84,7 +84,7 @@ int compareKeys(const ResourceKey& a, const ResourceKey& b)
     if (!a.named)
         return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
     for (std::uint32_t i = 0; i < a.length && i < b.length; ++i) {
-        const std::uint16_t x = le16(a.units + 2 * i), y = le16(b.units + 2 * i);
+        const std::uint16_t x = leRead16(a.units + 2 * i), y = leRead16(b.units + 2 * i);
         if (x != y)
             return x < y ? -1 : 1;
     }

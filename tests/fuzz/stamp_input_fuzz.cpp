@@ -73,7 +73,7 @@ void fuzzStamp(const std::uint8_t* data, std::size_t size)
     FUZZ_CHECK(outputSize <= sizeof g_output);
     static PeLayout layout;
     FUZZ_CHECK(readPeLayout(g_output, outputSize, layout) == PeLayoutFault::none);
-    FUZZ_CHECK(le32(g_output + layout.checksumAt) ==
+    FUZZ_CHECK(leRead32(g_output + layout.checksumAt) ==
                peChecksum(g_output, outputSize, layout.checksumAt));
     static ResourceList list;
     FUZZ_CHECK(readResources(g_output, outputSize, layout, list) == ResourceRead::ok);

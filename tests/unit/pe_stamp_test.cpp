@@ -57,14 +57,14 @@ StampFault stamp(const std::vector<std::uint8_t>& in, const StampRequest& reques
 std::vector<std::uint8_t> oneImageIcon()
 {
     std::vector<std::uint8_t> icon(6 + 16 + 48, 0);
-    put16(&icon[2], 1);
-    put16(&icon[4], 1);
+    lePut16(&icon[2], 1);
+    lePut16(&icon[4], 1);
     icon[6] = 32, icon[7] = 32;
-    put16(&icon[10], 1);
-    put16(&icon[12], 32);
-    put32(&icon[14], 48);
-    put32(&icon[18], 22);
-    put32(&icon[22], 40);
+    lePut16(&icon[10], 1);
+    lePut16(&icon[12], 32);
+    lePut32(&icon[14], 48);
+    lePut32(&icon[18], 22);
+    lePut32(&icon[22], 40);
     return icon;
 }
 
@@ -96,7 +96,7 @@ TEST(PeStamp, EachFixtureReadsBackWithTheLaunchChecksReader)
         static PeLayout after;
         ASSERT_EQ(readPeLayout(out.data(), out.size(), after), PeLayoutFault::none);
         EXPECT_EQ(after.sectionCount, before.sectionCount + (c.replacesInPlace ? 0 : 1));
-        EXPECT_EQ(le32(&out[after.checksumAt]), plainChecksum(out, after.checksumAt));
+        EXPECT_EQ(leRead32(&out[after.checksumAt]), plainChecksum(out, after.checksumAt));
         EXPECT_EQ(out.size() % before.fileAlignment, 0u);
         const PeLayoutSection& last = after.sections[after.sectionCount - 1];
         EXPECT_STREQ(last.name, ".rsrc");
@@ -122,7 +122,7 @@ TEST(PeStamp, EachFixtureReadsBackWithTheLaunchChecksReader)
         ASSERT_EQ(findPeResource(source, headers, resourceGroupIcon, stampIconGroup, found),
                   PeResourceFind::found);
         EXPECT_EQ(found.size, 6u + 14u);
-        EXPECT_EQ(le16(&out[found.offset + 6 + 12]), 1u);  // names RT_ICON 1
+        EXPECT_EQ(leRead16(&out[found.offset + 6 + 12]), 1u);  // names RT_ICON 1
 
         // Stamping the stamped file again replaces its last section: the
         // file keeps its size, and what the second stamp does not give stays.
@@ -164,8 +164,8 @@ TEST(PeStamp, RefusesWhatItCannotStampWhole)
         {"no PE signature", in, StampFault::notPe},
         {"headers cut", std::vector<std::uint8_t>(in.begin(), in.begin() + 0x100), StampFault::cut},
     };
-    put32(&cases[0].file[layout.directoryAt + 8 * peDirectorySecurity], 0x2000);
-    put32(&cases[0].file[layout.directoryAt + 8 * peDirectorySecurity + 4], 0x100);
+    lePut32(&cases[0].file[layout.directoryAt + 8 * peDirectorySecurity], 0x2000);
+    lePut32(&cases[0].file[layout.directoryAt + 8 * peDirectorySecurity + 4], 0x100);
     cases[1].file.push_back(0);
     cases[2].file[layout.peAt] = 'X';
     for (const Case& c : cases) {
