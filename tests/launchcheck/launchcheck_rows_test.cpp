@@ -929,7 +929,7 @@ TEST(LaunchCheck, CommandLine)
         {{"--help"}, 0, {"usage: launchcheck [--no-dry-run] PATH-OF-LAUNCHER [-- ARGUMENTS...]",
                          "--no-dry-run leaves the VM unstarted"}},
         {{}, 9, {"usage: launchcheck", "no status: no launcher given"}},
-        {{"--version"}, 0, {std::string("launchcheck ") + LAUNCHER_PROJECT_VERSION + "\n"}},
+        {{"--version"}, 0, {std::string("launchcheck ") + LAUNCHER_PROJECT_VERSION}},
         {{"--version", launcher}, 9, {"no status: no launcher given"}},
         {{"--help", launcher}, 9, {"no status: no launcher given"}},
         {{launcher, "-Dx=1"}, 9, {"no status: no launcher given"}},
