@@ -1,6 +1,6 @@
 // Bytes -> what launchstamp reads: the first byte picks the reader. An icon
-// file, a manifest, a program to stamp, or a command line (NUL-separated
-// arguments). Whatever the bytes, each reader must stop, write nothing past
+// file, a manifest, a program to stamp, a command line (NUL-separated
+// arguments), or a version block as the launch check reads it back. Whatever the bytes, each reader must stop, write nothing past
 // its buffers (the sanitizers watch), and keep its promises: an icon taken
 // has every image inside the input; a manifest refused says why in one
 // line; a stamped image reads back as a PE file whose resource directory
@@ -19,6 +19,7 @@
 #include "pe_stamp.h"
 #include "resource_tree.h"
 #include "stamp_command.h"
+#include "version_read.h"
 
 namespace {
 
@@ -125,17 +126,32 @@ void fuzzCommand(const std::uint8_t* data, std::size_t size)
     }
 }
 
+// A version block read back: each text found lies inside the input.
+void fuzzVersion(const std::uint8_t* data, std::size_t size)
+{
+    static VersionRead version;
+    if (!readVersionBlock(data, size, version))
+        return;
+    for (int k = 0; k < versionKeyCount; ++k) {
+        if (version.units[k] == nullptr)
+            continue;
+        FUZZ_CHECK(version.units[k] >= data);
+        FUZZ_CHECK(static_cast<std::size_t>(version.units[k] - data) + 2 * version.lengths[k] <= size);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0: fuzzIcon(data + 1, size - 1); break;
     case 1: fuzzManifest(data + 1, size - 1); break;
     case 2: fuzzStamp(data + 1, size - 1); break;
     case 3: fuzzCommand(data + 1, size - 1); break;
+    case 4: fuzzVersion(data + 1, size - 1); break;
     }
     return 0;
 }

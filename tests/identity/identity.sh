@@ -12,8 +12,9 @@
 #       under Wine (WINE... is the command that runs a program there): the
 #       version block must hold the row's values exactly, the manifest the
 #       row's file byte for byte; and the launch check must tell the size of
-#       each launcher's manifest and the code page it chooses, or nothing
-#       for a launcher without one. With AGAIN "again", the row's tree is then
+#       each launcher's manifest and the code page it chooses, and its
+#       version block's versions and texts, or nothing for a launcher
+#       without them. With AGAIN "again", the row's tree is then
 #       built once more with every value empty, and its files must be those
 #       it was first built as, byte for byte
 #   identity.sh stamp ROW TREE HOST_TOOL WINDOWS_TOOL WINE...
@@ -143,6 +144,25 @@ check_launcher() {
     local found
     found=$(grep -E '^  (manifest|code page): ' <<<"$report" || true)
     [ "$found" = "$expected" ] || { echo "$report"; fail "$row: the check tells another manifest of $file"; }
+    # And the version block's versions and texts, as UTF-8.
+    expected=""
+    if [ -n "$PRODUCT_NAME$PRODUCT_VERSION$COMPANY_NAME$FILE_DESCRIPTION$COPYRIGHT" ]; then
+        local name=${file##*/} version=${PRODUCT_VERSION:-0.0.0.0}
+        expected="  version block: file ${numbers:-0.0.0.0}, product ${numbers:-0.0.0.0}
+  CompanyName: [$COMPANY_NAME]
+  FileDescription: [${FILE_DESCRIPTION:-$PRODUCT_NAME}]
+  FileVersion: [$version]
+  InternalName: [${name%.*}]
+  LegalCopyright: [$COPYRIGHT]
+  OriginalFilename: [$name]
+  ProductName: [$PRODUCT_NAME]
+  ProductVersion: [$version]"
+    fi
+    found=$(grep -E '^  (version block|CompanyName|FileDescription|FileVersion|InternalName|LegalCopyright|OriginalFilename|ProductName|ProductVersion): ' <<<"$report" || true)
+    [ "$found" = "$expected" ] || {
+        diff <(echo "$expected") <(echo "$found") || true
+        fail "$row: the check tells another version block of $file"
+    }
 }
 
 if [ "$mode" = probe ]; then

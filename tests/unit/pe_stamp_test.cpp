@@ -21,6 +21,8 @@
 #include "pe_resources.h"
 #include "pe_stamp.h"
 #include "resource_tree.h"
+#include "version_block.h"
+#include "version_read.h"
 
 namespace {
 
@@ -174,4 +176,43 @@ TEST(PeStamp, RefusesWhatItCannotStampWhole)
         EXPECT_EQ(stamp(c.file, request, out), c.fault);
         EXPECT_TRUE(out.empty());
     }
+}
+
+TEST(PeStamp, VersionBlockReadsBackAsWritten)
+{
+    // Texts of 0, 1, 2 and many units, one with a pair of surrogates: each
+    // key's value and the padding after it.
+    static std::uint16_t units[versionKeyCount][identityUnitCapacity];
+    std::size_t lengths[versionKeyCount] = {0, 1, 2, 3, identityUnitCapacity, 5, 6, 7};
+    for (int k = 0; k < versionKeyCount; ++k)
+        for (std::size_t i = 0; i < lengths[k]; ++i)
+            units[k][i] = static_cast<std::uint16_t>('A' + (k + i) % 26);
+    units[2][0] = 0xD834, units[2][1] = 0xDD1E;
+    VersionText texts[versionKeyCount];
+    for (int k = 0; k < versionKeyCount; ++k)
+        texts[k] = VersionText{units[k], lengths[k]};
+    const std::uint16_t numbers[4] = {2, 5, 65535, 1};
+    static std::uint8_t block[versionBlockCapacity];
+    std::size_t size = 0;
+    ASSERT_TRUE(writeVersionBlock(numbers, 2, texts, block, sizeof block, size));
+    EXPECT_EQ(leRead16(block), size);
+    static VersionRead read;
+    ASSERT_TRUE(readVersionBlock(block, size, read));
+    ASSERT_TRUE(read.fixed);
+    EXPECT_EQ(read.fileHigh, 0x00020005u);
+    EXPECT_EQ(read.fileLow, 0xFFFF0001u);
+    EXPECT_EQ(read.productHigh, read.fileHigh);
+    EXPECT_EQ(read.productLow, read.fileLow);
+    for (int k = 0; k < versionKeyCount; ++k) {
+        SCOPED_TRACE(versionKeys[k]);
+        ASSERT_NE(read.units[k], nullptr);
+        ASSERT_EQ(read.lengths[k], lengths[k]);
+        for (std::size_t i = 0; i < lengths[k]; ++i)
+            ASSERT_EQ(leRead16(read.units[k] + 2 * i), units[k][i]);
+    }
+    // Too small a buffer is refused, not overrun.
+    EXPECT_FALSE(writeVersionBlock(numbers, 2, texts, block, size - 1, size));
+    // Cut short, the block is no version block or lacks what lies past the cut.
+    ASSERT_TRUE(writeVersionBlock(numbers, 2, texts, block, sizeof block, size));
+    EXPECT_FALSE(readVersionBlock(block, size - 1, read));
 }
