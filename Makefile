@@ -1,7 +1,7 @@
 # Front door. Every target installs what it needs first (scripts/setup.sh).
 #   make demo    build the native launcher and run a small Java application in it
 #   make test    build every flavour and run every test
-#   make dist    leave the deliverables in dist/; ICON=app.ico gives the
+#   make dist    leave the deliverables in dist/ (launchstamp beside them); ICON=app.ico gives the
 #                Windows launchers that icon (relative to this folder);
 #                PRODUCT_NAME, PRODUCT_VERSION, COMPANY_NAME, FILE_DESCRIPTION
 #                and COPYRIGHT give the Windows files a version block,
@@ -13,6 +13,8 @@
 #                SIGN_CERT=FILE, with SIGN_PASSWORD_FILE=FILE (and
 #                SIGN_TIMESTAMP_URL=URL), sign the Windows files; the files'
 #                time stamp is SOURCE_DATE_EPOCH, else HEAD's commit time
+#   make release make dist, then the archives beside dist/ (one per platform,
+#                and SHA256SUMS), the same bytes from any folder
 #   make fuzz    run every fuzz target for FUZZ_SECONDS each
 #   make bench   print the speed and size figures
 # WINDOWS_TEST_VM=DIR names a folder of real Windows Java VMs (DIR/win32/jvm.dll,
@@ -31,7 +33,7 @@ override WINDOWS_TEST_VM := $(if $(WINDOWS_TEST_VM),$(or \
 	$(shell cd -- $(call quote,$(WINDOWS_TEST_VM)) 2>/dev/null && pwd),$(WINDOWS_TEST_VM)))
 export WINDOWS_TEST_VM
 
-.PHONY: setup check-identity check-release build test dist demo fuzz fuzz-brief bench clean \
+.PHONY: setup check-identity check-release build test dist release demo fuzz fuzz-brief bench clean \
 	$(addprefix build-,$(FLAVOURS)) $(addprefix test-,$(FLAVOURS)) \
 	$(addprefix dist-build-,$(DIST_FLAVOURS))
 
@@ -85,7 +87,7 @@ build-$(1): setup check-identity
 	cmake --build --preset $(1) -j $(JOBS)
 endef
 # make dist builds the shipped programs alone, not the tests.
-DIST_TARGETS := guilauncher conlauncher launchcheck
+DIST_TARGETS := guilauncher conlauncher launchcheck launchstamp
 define dist_flavour
 dist-build-$(1): setup check-identity check-release
 	$(call configure,$(1))
@@ -140,18 +142,26 @@ dist: $(addprefix dist-build-,$(DIST_FLAVOURS))
 	for w in win32 win64; do \
 		cp build/$$w/launcher/guilauncher.exe build/$$w/launcher/conlauncher.exe dist/$$w/ && \
 		cp build/$$w/launchcheck/launchcheck.exe dist/$$w/ && \
+		cp build/$$w/launchstamp/launchstamp.exe dist/$$w/ && \
 		cp build/$$w/bridge/pageloom2_win32.dll dist/$$w/ && \
 		cp demo/sample.properties dist/$$w/sample.properties || exit 1; \
 	done
 	# A 64-bit runtime keeps its only VM in bin\server.
 	sed -i 's/^java_jvmpath=jre\\bin\\client\\/java_jvmpath=jre\\bin\\server\\/' dist/win64/sample.properties
 	cp build/native/launcher/guilauncher build/native/launcher/conlauncher dist/linux-x86_64/
-	cp build/native/launchcheck/launchcheck dist/linux-x86_64/
-	strip dist/linux-x86_64/guilauncher dist/linux-x86_64/conlauncher dist/linux-x86_64/launchcheck
+	cp build/native/launchcheck/launchcheck build/native/launchstamp/launchstamp dist/linux-x86_64/
+	strip dist/linux-x86_64/guilauncher dist/linux-x86_64/conlauncher dist/linux-x86_64/launchcheck \
+		dist/linux-x86_64/launchstamp
 	time=$$(bash scripts/release-time.sh) && \
 		bash scripts/pe-stamp.sh "$$time" dist/win32/*.exe dist/win32/*.dll dist/win64/*.exe dist/win64/*.dll && \
 		bash scripts/sign-dist.sh "$$time" dist
 	@ls -l dist/win32 dist/win64 dist/linux-x86_64
+
+# The archives' member times are the release's time stamp, the one the
+# Windows files carry, so that two folders give the same bytes.
+release: export SOURCE_DATE_EPOCH := $(shell bash scripts/release-time.sh)
+release: dist
+	bash scripts/release.sh
 
 demo: setup
 	bash scripts/demo.sh
@@ -159,4 +169,4 @@ demo: setup
 clean:
 	-bash scripts/wine-rig.sh stop
 	-LAUNCHER_WINE_ARCH=win64 bash scripts/wine-rig.sh stop
-	rm -rf build dist
+	rm -rf build dist release

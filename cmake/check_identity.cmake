@@ -197,6 +197,12 @@ function(check_manifest_file path fault)
         set(${fault} "${prefix}: ${input_fault}" PARENT_SCOPE)
         return()
     endif()
+    # The stamping tool's buffer (launchstamp/stamp_run.cpp).
+    file(SIZE "${path}" size)
+    if(size GREATER_EQUAL 262144)
+        set(${fault} "${prefix}: 262144 bytes or more, at most 262143" PARENT_SCOPE)
+        return()
+    endif()
     find_program(XMLLINT_PROGRAM xmllint)
     if(NOT XMLLINT_PROGRAM)
         set(${fault} "${prefix}: xmllint, which reads it, is not installed (Debian's libxml2-utils)" PARENT_SCOPE)
@@ -209,6 +215,14 @@ function(check_manifest_file path fault)
         string(REGEX MATCH "^[^\n]*" complaint "${complaint}")
         string(REGEX REPLACE "^.*:([0-9]+): [a-z ]*error : " "line \\1: " complaint "${complaint}")
         set(${fault} "${prefix}: not XML (${complaint})" PARENT_SCOPE)
+        return()
+    endif()
+    # Windows' reader of manifests takes no document type; libxml2's tree
+    # shows one as its own node.
+    execute_process(COMMAND "${XMLLINT_PROGRAM}" --nonet --debug "${path}"
+        OUTPUT_VARIABLE tree ERROR_QUIET)
+    if(tree MATCHES "\n *DTD\\(")
+        set(${fault} "${prefix}: it has a document type declaration, which no manifest may hold" PARENT_SCOPE)
         return()
     endif()
     execute_process(COMMAND "${XMLLINT_PROGRAM}" --nonet

@@ -1,12 +1,18 @@
-# The product's identity on Windows, each part opt-in at build time: a
-# version block in both launchers and the bridge DLL, and a manifest in both
-# launchers. Without any of these values the files carry neither resource.
+# The product's identity on Windows, each part opt-in at build time: an icon
+# of the application's own in both launchers, a version block in both
+# launchers and the bridge DLL, and a manifest in both launchers. Without
+# any of these values the files are the default build's: the project's icon
+# and neither resource.
 #
-#   add_version_block(TARGET FILE_NAME FILE_TYPE)
-#   add_launcher_manifest(TARGET)
-# add the resources to a target when the values ask for them.
+# One resource writer for both roads: each file is linked as the default
+# build links it, then stamped by launchstamp, compiled for the build
+# machine from the same sources, with the values given. So the build's file
+# and the one the tool makes from the default file are the same bytes.
+#
+#   add_identity_stamp(TARGET KIND [ICON FILE])
+# stamps a target after each link when a value asks for it; KIND is
+# "launcher" (takes the manifest) or "library".
 include(${CMAKE_CURRENT_LIST_DIR}/check_identity.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/version_resource.cmake)
 
 set(LAUNCHER_PRODUCT_NAME "" CACHE STRING "Product name of the Windows files' version block")
 set(LAUNCHER_PRODUCT_VERSION "" CACHE STRING
@@ -25,7 +31,7 @@ if(NOT WIN32)
     return()
 endif()
 
-# A bad value stops here, before the resource compiler could misread it.
+# A bad value stops here, before anything is compiled.
 check_product_identity("${LAUNCHER_PRODUCT_NAME}" "${LAUNCHER_PRODUCT_VERSION}"
     "${LAUNCHER_COMPANY_NAME}" "${LAUNCHER_FILE_DESCRIPTION}" "${LAUNCHER_COPYRIGHT}"
     "${LAUNCHER_MANIFEST}" identity_fault)
@@ -44,64 +50,99 @@ if(identity_fault)
     message(FATAL_ERROR " ${identity_fault}")
 endif()
 
-set(version_block_texts)
-set(version_block_wanted OFF)
-if(NOT "${LAUNCHER_PRODUCT_NAME}${LAUNCHER_PRODUCT_VERSION}${LAUNCHER_COMPANY_NAME}${LAUNCHER_FILE_DESCRIPTION}${LAUNCHER_COPYRIGHT}" STREQUAL "")
-    set(version_block_wanted ON)
-    set(version_text "${LAUNCHER_PRODUCT_VERSION}")
-    if(version_text STREQUAL "")
-        set(version_text 0.0.0.0)
-    endif()
-    check_product_version("${version_text}" version_block_numbers fault)
-    # Task Manager lists a process by its file description.
-    set(description "${LAUNCHER_FILE_DESCRIPTION}")
-    if(description STREQUAL "")
-        set(description "${LAUNCHER_PRODUCT_NAME}")
-    endif()
-    foreach(entry IN ITEMS "CompanyName|LAUNCHER_COMPANY_NAME" "FileDescription|description"
-                           "FileVersion|version_text" "LegalCopyright|LAUNCHER_COPYRIGHT"
-                           "ProductName|LAUNCHER_PRODUCT_NAME" "ProductVersion|version_text")
-        string(REPLACE "|" ";" entry "${entry}")
-        list(GET entry 0 key)
-        list(GET entry 1 variable)
-        check_identity_text(${key} "${${variable}}" units fault)
-        string(REPLACE ";" "," units "${units}")
-        list(APPEND version_block_texts "${key}=${units}")
-    endforeach()
-endif()
-
-function(add_version_block target file_name file_type)
-    if(NOT version_block_wanted)
-        return()
-    endif()
-    set(script "${CMAKE_CURRENT_BINARY_DIR}/resources/${target}_version.rc")
-    write_version_resource("${script}" "${file_name}" ${file_type}
-        "${version_block_numbers}" "${version_block_texts}")
-    target_sources(${target} PRIVATE "${script}")
+# The values as the tool's options, each a single-quoted shell word.
+function(identity_shell_word text out)
+    string(REPLACE "'" "'\\''" text "${text}")
+    set(${out} "'${text}'" PARENT_SCOPE)
 endfunction()
 
+set(identity_options "")
+foreach(entry IN ITEMS "--product-name|LAUNCHER_PRODUCT_NAME" "--product-version|LAUNCHER_PRODUCT_VERSION"
+                       "--company-name|LAUNCHER_COMPANY_NAME" "--file-description|LAUNCHER_FILE_DESCRIPTION"
+                       "--copyright|LAUNCHER_COPYRIGHT")
+    string(FIND "${entry}" "|" split)
+    string(SUBSTRING "${entry}" 0 ${split} option)
+    math(EXPR split "${split} + 1")
+    string(SUBSTRING "${entry}" ${split} -1 variable)
+    if(NOT "${${variable}}" STREQUAL "")
+        identity_shell_word("${${variable}}" word)
+        string(APPEND identity_options " ${option} ${word}")
+    endif()
+endforeach()
+set(identity_manifest_file "")
 if(LAUNCHER_MANIFEST)
-    identity_manifest_path("${LAUNCHER_MANIFEST}" manifest_path)
-    # Copied byte for byte into the build tree: a change to the file re-runs
-    # the check above before anything is rebuilt.
-    configure_file("${manifest_path}" "${CMAKE_BINARY_DIR}/resources/launcher.manifest" COPYONLY)
-    file(WRITE "${CMAKE_BINARY_DIR}/resources/manifest.rc.new"
-        "// The launchers' manifest: type 24 (RT_MANIFEST), id 1, as Windows reads a program's.\n"
-        "LANGUAGE 0x09, 0x01\n"
-        "1 24 \"launcher.manifest\"\n")
-    configure_file("${CMAKE_BINARY_DIR}/resources/manifest.rc.new"
-        "${CMAKE_BINARY_DIR}/resources/manifest.rc" COPYONLY)
+    identity_manifest_path("${LAUNCHER_MANIFEST}" identity_manifest_file)
+    # An edited manifest is judged again before anything is stamped.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${identity_manifest_file}")
 endif()
 
-function(add_launcher_manifest target)
-    if(NOT LAUNCHER_MANIFEST)
+# The tool for the build machine, compiled once the first stamp needs it.
+set(identity_host_tool "${CMAKE_BINARY_DIR}/host/launchstamp")
+function(identity_host_rule)
+    if(TARGET launchstamp_host)
         return()
     endif()
-    set(script "${CMAKE_BINARY_DIR}/resources/manifest.rc")
-    # Source properties belong to the directory of the target that uses them.
-    set_source_files_properties("${script}" PROPERTIES
-        OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/resources/launcher.manifest")
-    target_sources(${target} PRIVATE "${script}")
+    find_program(LAUNCHER_HOST_CXX NAMES g++ c++ REQUIRED)
+    include(${PROJECT_SOURCE_DIR}/launchstamp/sources.cmake)
+    set(sources)
+    foreach(file IN LISTS launchstamp_pe_sources)
+        list(APPEND sources "${PROJECT_SOURCE_DIR}/${file}")
+    endforeach()
+    foreach(file IN LISTS launchstamp_sources launchstamp_posix_sources)
+        list(APPEND sources "${PROJECT_SOURCE_DIR}/launchstamp/${file}")
+    endforeach()
+    file(GLOB headers "${PROJECT_SOURCE_DIR}/pe/*.h" "${PROJECT_SOURCE_DIR}/launchstamp/*.h")
+    add_custom_command(OUTPUT "${identity_host_tool}"
+        COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/host"
+        COMMAND "${LAUNCHER_HOST_CXX}" -std=c++17 -O2 -fno-exceptions -fno-rtti
+                -Wall -Wextra -Werror "-DLAUNCHER_PROJECT_VERSION=\"${LAUNCHER_PROJECT_VERSION}\""
+                "-I${PROJECT_SOURCE_DIR}/pe" "-I${PROJECT_SOURCE_DIR}/launchstamp"
+                ${sources} -o "${identity_host_tool}"
+        DEPENDS ${sources} ${headers} "${PROJECT_SOURCE_DIR}/VERSION"
+        COMMENT "Building launchstamp for the build machine"
+        VERBATIM)
+    add_custom_target(launchstamp_host DEPENDS "${identity_host_tool}")
+endfunction()
+
+function(add_identity_stamp target kind)
+    cmake_parse_arguments(PARSE_ARGV 2 stamp "" "ICON" "")
+    set(options "${identity_options}")
+    set(inputs)
+    if(stamp_ICON)
+        identity_shell_word("${stamp_ICON}" word)
+        string(PREPEND options " --icon ${word}")
+        list(APPEND inputs "${stamp_ICON}")
+    endif()
+    if(kind STREQUAL "launcher" AND identity_manifest_file)
+        identity_shell_word("${identity_manifest_file}" word)
+        string(APPEND options " --manifest ${word}")
+        list(APPEND inputs "${identity_manifest_file}")
+    endif()
+    if(options STREQUAL "")
+        return()
+    endif()
+    identity_host_rule()
+    # The linked file moves aside and the stamped one takes its name: a
+    # stamp that fails leaves no file, so the next build links again.
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/stamp/${target}.sh")
+    set(content "# Stamps ${target} with the product's identity, written by the build.
+set -e
+mkdir -p \"$(dirname \"$2\")\"
+mv -f \"$1\" \"$2\"
+exec \"$3\" \"$2\" \"$1\"${options}
+")
+    # Written beside, then copied only when it changed.
+    file(WRITE "${script}.new" "${content}")
+    configure_file("${script}.new" "${script}" COPYONLY)
+    # The command names the script's digest, so new values stamp again.
+    string(SHA256 digest "${content}")
+    add_dependencies(${target} launchstamp_host)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${identity_host_tool}" ${inputs})
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND sh "${script}" "$<TARGET_FILE:${target}>"
+                "${CMAKE_CURRENT_BINARY_DIR}/unstamped/$<TARGET_FILE_NAME:${target}>"
+                "${identity_host_tool}" ${digest}
+        VERBATIM)
 endfunction()
 
 # The stack reserve of a launcher program, in bytes: the build's own

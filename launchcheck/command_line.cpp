@@ -18,6 +18,10 @@ void parseCheckCommand(int argc, char** argv, CheckCommand& command)
         command.mode = argc == 2 ? CheckMode::help : CheckMode::usage;
         return;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        command.mode = CheckMode::version;
+        return;
+    }
     CheckMode mode = CheckMode::check;
     if (i < argc && std::strcmp(argv[i], "--dry-run-child") == 0) {
         mode = CheckMode::child;
@@ -49,7 +53,7 @@ void printUsage()
 {
     std::printf("usage: launchcheck [--no-dry-run] PATH-OF-LAUNCHER [-- ARGUMENTS...]\n"
                 "       launchcheck [--no-dry-run] PATH-OF-LAUNCHER --tail TEXT\n"
-                "       launchcheck --help\n"
+                "       launchcheck --help | --version\n"
                 "Says what the launcher at PATH-OF-LAUNCHER does when started with ARGUMENTS (its\n"
                 "own command-line arguments, appended to the VM options as it appends them), and\n"
                 "where it stops. TEXT is a windowed launcher's command tail exactly, as a\n"

@@ -1,7 +1,7 @@
 // The check's own command line:
 //   launchcheck [--no-dry-run] PATH [-- ARGUMENTS...]
 //   launchcheck [--no-dry-run] PATH --tail TEXT
-//   launchcheck --help
+//   launchcheck --help | --version
 // ARGUMENTS are the launcher's own command-line arguments. The dry run's
 // child is this program too, started as
 //   launchcheck --dry-run-child [--windowed] PATH -- ARGUMENTS...
@@ -10,7 +10,7 @@
 // file association hands it over (all after the program's name).
 #pragma once
 
-enum class CheckMode { usage, help, check, child };
+enum class CheckMode { usage, help, version, check, child };
 
 struct CheckCommand {
     CheckMode mode;

@@ -145,6 +145,10 @@ int main(int argc, char** argv)
         printUsage();
         return 0;
     }
+    if (command.mode == CheckMode::version) {
+        std::printf("launchcheck %s\n", LAUNCHER_PROJECT_VERSION);
+        return 0;
+    }
     if (command.mode == CheckMode::usage) {
         printUsage();
         return reportNoPrediction("no launcher given");

@@ -33,6 +33,8 @@ logs=$build/logs
 # and a small program with its signature and the signer's certificate.
 # The option review takes the option text, the hints a configuration text.
 # Jars to 16 KiB: a manifest, its directory and a class or two.
+# The stamping tool's inputs to 20000 bytes: a small program's headers and
+# resources, an icon of several images, a manifest.
 targets="
 fuzz_launch_config 8192 launch_config.dict
 fuzz_vm_options 4096 vm_options.dict
@@ -45,6 +47,7 @@ fuzz_elf_image 16384 -
 fuzz_option_review 4096 vm_options.dict
 fuzz_config_hints 8192 launch_config.dict
 fuzz_jar_manifest 16384 -
+fuzz_stamp_input 20000 -
 "
 
 jdk=""

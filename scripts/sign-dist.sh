@@ -138,7 +138,7 @@ mkdir -p "$work"
 : >"$log"
 files=()
 for width in win32 win64; do
-    for name in guilauncher.exe conlauncher.exe launchcheck.exe pageloom2_win32.dll; do
+    for name in guilauncher.exe conlauncher.exe launchcheck.exe launchstamp.exe pageloom2_win32.dll; do
         [ -f "$dist/$width/$name" ] || refuse "SIGN_PKCS12: $dist/$width/$name is missing: build it first"
         files+=("$width/$name")
     done

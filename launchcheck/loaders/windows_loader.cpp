@@ -17,6 +17,7 @@
 #include "check_limits.h"
 #include "elf_image.h"
 #include "launcher_manifest.h"
+#include "launcher_version.h"
 #include "pe_image.h"
 #include "report.h"
 #include "windows_loader_state.h"
@@ -345,6 +346,7 @@ bool checkLauncherFile(const char* path, LauncherImage& launcher)
             widePath[0] = L'\0';
         const LauncherManifest manifest = readLauncherManifest(image.source, image.headers, widePath);
         reportLauncherManifest(manifest);
+        reportLauncherVersion(image.source, image.headers);
         launcher.codePageUtf8 = manifest.codePage == ManifestCodePage::utf8;
         launcher.machine = image.headers.machine;
         launcher.is64 = image.headers.plus;

@@ -12,10 +12,18 @@
 #       under Wine (WINE... is the command that runs a program there): the
 #       version block must hold the row's values exactly, the manifest the
 #       row's file byte for byte; and the launch check must tell the size of
-#       each launcher's manifest and the code page it chooses, or nothing
-#       for a launcher without one. With AGAIN "again", the row's tree is then
+#       each launcher's manifest and the code page it chooses, and its
+#       version block's versions and texts, or nothing for a launcher
+#       without them. With AGAIN "again", the row's tree is then
 #       built once more with every value empty, and its files must be those
 #       it was first built as, byte for byte
+#   identity.sh stamp ROW TREE HOST_TOOL WINDOWS_TOOL WINE...
+#       stamps the row tree's default files with launchstamp and the row's
+#       values, once with the build machine's tool and once with the
+#       Windows tool under Wine (from a folder whose name holds a blank and
+#       letters outside the ANSI code page): each must be the file the
+#       build made with those values, byte for byte, and stamping again
+#       must give the same bytes
 #   identity.sh refuse TREE SOURCE GENERATOR TOOLCHAIN BUILD_TYPE JDK_HOME
 #       gives each bad value in turn, to the configuration and to make's
 #       check: each must stop with the one line naming the variable, before
@@ -31,12 +39,13 @@ variables=(PRODUCT_NAME PRODUCT_VERSION COMPANY_NAME FILE_DESCRIPTION COPYRIGHT 
 clear_values() {
     PRODUCT_NAME="" PRODUCT_VERSION="" COMPANY_NAME="" FILE_DESCRIPTION="" COPYRIGHT="" MANIFEST=""
     STACK_SIZE="" FAILURE_DIALOG=""
-    numbers="" code_page=""
+    ICON="" numbers="" code_page=""
 }
 
 # The rows: each sets some of the variables (MANIFEST the project's
 # recommended manifest as it ships, or with the UTF-8 code page chosen as
-# its comment says) and states the numbers Windows must show.
+# its comment says; ICON an icon of three images) and states the numbers
+# Windows must show.
 row_values() {
     clear_values
     case $1 in
@@ -47,8 +56,11 @@ row_values() {
             FILE_DESCRIPTION='Lexicon: "Wörter" \ 100% %PATH% $HOME \x41 \n'
             COPYRIGHT='© 2026 日本語 𝄞 {x}; <a> #1'
             MANIFEST=$tree/utf8.manifest
+            ICON=$tree/app.ico
             code_page=utf8
             numbers=2.5.0.0 ;;
+        icon)
+            ICON=$tree/app.ico ;;
         named)
             PRODUCT_NAME='Lexicon'
             PRODUCT_VERSION='65535.0.65535.1'
@@ -66,7 +78,7 @@ row_values() {
 # initial cache, which the configuration reads. For the route of a plain
 # CMake user, "cmake" gives each as a -D option instead.
 configure() {
-    local assignments=() options=()
+    local assignments=() options=("-DLAUNCHER_ICON:FILEPATH=$ICON")
     : >"$tree/configure.log"
     for v in "${variables[@]}"; do
         assignments+=("$v=${!v}")
@@ -76,7 +88,7 @@ configure() {
         make -s -C "$source" --no-print-directory check-identity \
             "IDENTITY_CACHE=$tree/identity.cmake" "${assignments[@]}" >>"$tree/configure.log" 2>&1 ||
             return 1
-        options=(-C "$tree/identity.cmake")
+        options=(-C "$tree/identity.cmake" "-DLAUNCHER_ICON:FILEPATH=$ICON")
     fi
     cmake -S "$source" -B "$tree/build" -G "$generator" --toolchain "$toolchain" \
         -DCMAKE_BUILD_TYPE="$build_type" -DJDK_HOME="$jdk" "${options[@]}" >>"$tree/configure.log" 2>&1
@@ -101,6 +113,7 @@ if [ "$mode" = build ]; then
         "$source/launcher/resources/recommended.manifest" >"$tree/utf8.manifest"
     grep -q '<activeCodePage [^>]*>UTF-8</activeCodePage>' "$tree/utf8.manifest" ||
         fail "the recommended manifest has no UTF-8 code page to choose"
+    bash "$source/tests/format/make_icon.sh" "$tree/app.ico" 16 32 48
     # The tree is first built without any value, as the default build.
     clear_values
     build_row
@@ -133,6 +146,25 @@ check_launcher() {
     local found
     found=$(grep -E '^  (manifest|code page): ' <<<"$report" || true)
     [ "$found" = "$expected" ] || { echo "$report"; fail "$row: the check tells another manifest of $file"; }
+    # And the version block's versions and texts, as UTF-8.
+    expected=""
+    if [ -n "$PRODUCT_NAME$PRODUCT_VERSION$COMPANY_NAME$FILE_DESCRIPTION$COPYRIGHT" ]; then
+        local name=${file##*/} version=${PRODUCT_VERSION:-0.0.0.0}
+        expected="  version block: file ${numbers:-0.0.0.0}, product ${numbers:-0.0.0.0}
+  CompanyName: [$COMPANY_NAME]
+  FileDescription: [${FILE_DESCRIPTION:-$PRODUCT_NAME}]
+  FileVersion: [$version]
+  InternalName: [${name%.*}]
+  LegalCopyright: [$COPYRIGHT]
+  OriginalFilename: [$name]
+  ProductName: [$PRODUCT_NAME]
+  ProductVersion: [$version]"
+    fi
+    found=$(grep -E '^  (version block|CompanyName|FileDescription|FileVersion|InternalName|LegalCopyright|OriginalFilename|ProductName|ProductVersion): ' <<<"$report" || true)
+    [ "$found" = "$expected" ] || {
+        diff <(echo "$expected") <(echo "$found") || true
+        fail "$row: the check tells another version block of $file"
+    }
 }
 
 if [ "$mode" = probe ]; then
@@ -201,6 +233,60 @@ ProductVersion: [$version]
             fail "$row: ${file##*/} built without the values is not the default build's"
     done
     echo "ok: $row: built again without the values, the files are as before them"
+    exit 0
+fi
+
+# The launchstamp options of the row's values, as make dist hands them on.
+stamp_options() {
+    local name=$1
+    options=()
+    [ -z "$ICON" ] || [ "${name##*.}" = dll ] || options+=(--icon "$(tool_path "$ICON")")
+    [ -z "$PRODUCT_NAME" ] || options+=(--product-name "$PRODUCT_NAME")
+    [ -z "$PRODUCT_VERSION" ] || options+=(--product-version "$PRODUCT_VERSION")
+    [ -z "$COMPANY_NAME" ] || options+=(--company-name "$COMPANY_NAME")
+    [ -z "$FILE_DESCRIPTION" ] || options+=(--file-description "$FILE_DESCRIPTION")
+    [ -z "$COPYRIGHT" ] || options+=(--copyright "$COPYRIGHT")
+    [ -z "$MANIFEST" ] || [ "${name##*.}" = dll ] || options+=(--manifest "$(tool_path "$MANIFEST")")
+}
+
+if [ "$mode" = stamp ]; then
+    row=$1 tree=$2 host_tool=$3 windows_tool=$4
+    shift 4
+    source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$tree/build/CMakeCache.txt")
+    row_values "$row"
+    work="$tree/stamped/Büro 日本 tools"
+    rm -rf "$tree/stamped"
+    mkdir -p "$work/linux" "$work/windows" "$work/again"
+    cp "$windows_tool" "$work/launchstamp.exe"
+    for file in "${files[@]}"; do
+        name=${file##*/}
+        built=$tree/build/$file
+        if ! cmp -s "$tree/default/$name" "$built"; then
+            tool_path() { printf '%s' "$1"; }
+            stamp_options "$name"
+            "$host_tool" "$tree/default/$name" "$work/linux/$name" "${options[@]}" ||
+                fail "$row: launchstamp refused $name"
+            cmp "$work/linux/$name" "$built" ||
+                fail "$row: launchstamp on Linux gives another $name than make dist"
+            # The file's name goes into the version block: the same name again.
+            "$host_tool" "$tree/default/$name" "$work/again/$name" "${options[@]}"
+            cmp "$work/linux/$name" "$work/again/$name" || fail "$row: $name stamped twice differs"
+            # The Windows tool takes Windows paths, through Wine's drive Z:.
+            tool_path() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
+            stamp_options "$name"
+            "$@" "$(tool_path "$work/launchstamp.exe")" "$(tool_path "$tree/default/$name")" \
+                "$(tool_path "$work/windows/$name")" "${options[@]}" ||
+                fail "$row: the Windows launchstamp refused $name"
+            cmp "$work/windows/$name" "$built" ||
+                fail "$row: launchstamp on Windows gives another $name than make dist"
+            echo "ok: $row: $name stamped on Linux and on Windows is the build's, byte for byte"
+        else
+            # Nothing of the row is this file's: the build left it the default.
+            [ -z "$PRODUCT_NAME$PRODUCT_VERSION$COMPANY_NAME$FILE_DESCRIPTION$COPYRIGHT" ] ||
+                fail "$row: $name was not stamped"
+            echo "ok: $row: $name is the default build's, as the row gives it nothing"
+        fi
+    done
     exit 0
 fi
 

@@ -1524,6 +1524,8 @@ TEST(LaunchCheck, CommandLine)
                          "launchcheck [--no-dry-run] PATH-OF-LAUNCHER --tail TEXT",
                          "--no-dry-run leaves the VM unstarted"}},
         {{}, 9, {"usage: launchcheck", "no status: no launcher given"}},
+        {{"--version"}, 0, {std::string("launchcheck ") + LAUNCHER_PROJECT_VERSION}},
+        {{"--version", launcher}, 9, {"no status: no launcher given"}},
         {{"--help", launcher}, 9, {"no status: no launcher given"}},
         {{launcher, "-Dx=1"}, 9, {"no status: no launcher given"}},
         {{"--no-dry-run", launcher}, 0, {"off (--no-dry-run): the VM is not started",

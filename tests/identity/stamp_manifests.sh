@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The manifest's check on both roads: the build asks xmllint
+# (cmake/check_identity.cmake), launchstamp reads the file itself. For each
+# row, a manifest and the refusal's reason (empty for a usable one), both
+# must give that reason, word for word.
+#
+#   stamp_manifests.sh WORK SOURCE HOST_TOOL LAUNCHER
+set -eu
+work=$1 source=$2 tool=$3 launcher=$4
+fail() { echo "FAIL: $*"; exit 1; }
+rm -rf "$work"
+mkdir -p "$work"
+ns='xmlns="urn:schemas-microsoft-com:asm.v1"'
+rows=(
+    "recommended|@RECOMMENDED|"
+    "prefixed|<asm:assembly xmlns:asm=\"urn:schemas-microsoft-com:asm.v1\"/>|"
+    "byte order mark|\xef\xbb\xbf<assembly $ns/>|"
+    "comment, instruction, CDATA|<?xml version=\"1.0\"?>\n<!-- c --><assembly $ns><?p x?><![CDATA[<]]>&amp;&#x41;</assembly>\n|"
+    "text|not a manifest\n|not XML (line 1: Start tag expected, '<' not found)"
+    "blanks only|   \n  |not XML (line 2: Start tag expected, '<' not found)"
+    "cut|@CUT|not XML (line 9: Premature end of data in tag assembly line 8)"
+    "other root|<html xmlns=\"http://www.w3.org/1999/xhtml\"/>|its root element is no assembly of urn:schemas-microsoft-com:asm.v1"
+    "other namespace|<assembly xmlns=\"urn:schemas-microsoft-com:asm.v2\"/>|its root element is no assembly of urn:schemas-microsoft-com:asm.v1"
+    "no namespace|<assembly/>|its root element is no assembly of urn:schemas-microsoft-com:asm.v1"
+    "document type|<!DOCTYPE assembly><assembly $ns/>|it has a document type declaration, which no manifest may hold"
+    "mismatch|<assembly $ns><a></b></assembly>|not XML (line 1: Opening and ending tag mismatch: a line 1 and b)"
+    "extra root|<assembly $ns/><x/>|not XML (line 1: Extra content at the end of the document)"
+    "attribute twice|<assembly $ns a=\"1\" a=\"2\"/>|not XML (line 1: Attribute a redefined)"
+    "unquoted|<assembly $ns x=1/>|not XML (line 1: AttValue: \" or ' expected)"
+    "lt in value|<assembly $ns>\n<a x=\"<\"/></assembly>|not XML (line 2: Unescaped '<' not allowed in attributes values)"
+    "entity|<assembly $ns>&foo;</assembly>|not XML (line 1: Entity 'foo' not defined)"
+    "char ref 0|<assembly $ns>&#0;</assembly>|not XML (line 1: xmlParseCharRef: invalid xmlChar value 0)"
+    "double hyphen|<assembly $ns><!-- a\nbc -- b --></assembly>|not XML (line 2: Double hyphen within comment: <!-- a)"
+    "open comment|<assembly $ns><!-- abc|not XML (line 1: Comment not terminated)"
+    "open instruction|<assembly $ns><?pi abc|not XML (line 1: ParsePI: PI pi never end ...)"
+    "open CDATA|<assembly $ns><![CDATA[ abc|not XML (line 1: CData section not finished)"
+    "open end tag|<assembly $ns></assembly|not XML (line 1: expected '>')"
+    "open start tag|<assembly|not XML (line 1: Couldn't find end of Start Tag assembly line 1)"
+    "start tag cut after a value|<assembly $ns|not XML (line 1: attributes construct error)"
+    "second declaration|<?xml version=\"1.0\"?>\n<?xml version=\"1.0\"?><assembly $ns/>|not XML (line 2: XML declaration allowed only at the start of the document)"
+    "Latin-1|<assembly $ns>caf\xe9</assembly>|not XML (line 1: Input is not proper UTF-8, indicate encoding !)"
+    "CDATA end in text|<assembly $ns>a ]]> b</assembly>|not XML (line 1: Sequence ']]>' not allowed in content)"
+    "bad element name|<assembly $ns><1a/></assembly>|not XML (line 1: StartTag: invalid element name)"
+)
+cat >"$work/check.cmake" <<CMAKE
+include("$source/cmake/check_identity.cmake")
+check_manifest_file("\${MANIFEST}" fault)
+message("\${fault}")
+CMAKE
+index=0
+for row in "${rows[@]}"; do
+    IFS='|' read -r label content reason <<<"$row" || true
+    file="$work/$index.manifest"
+    index=$((index + 1))
+    case $content in
+        @RECOMMENDED) cp "$source/launcher/resources/recommended.manifest" "$file" ;;
+        @CUT) head -n 8 "$source/launcher/resources/recommended.manifest" >"$file" ;;
+        *) printf "${content//%/%%}" >"$file" ;;
+    esac
+    prefix="MANIFEST file $file is not a usable manifest: "
+    build=$(cmake "-DMANIFEST=$file" -P "$work/check.cmake" 2>&1)
+    expected=""
+    [ -z "$reason" ] || expected="$prefix$reason"
+    [ "$build" = "$expected" ] || fail "$label: the build says [$build], not [$expected]"
+    rm -f "$work/out.exe"
+    set +e
+    said=$("$tool" "$launcher" "$work/out.exe" --manifest "$file" 2>&1)
+    status=$?
+    set -e
+    if [ -z "$reason" ]; then
+        [ "$status" -eq 0 ] && [ -z "$said" ] || fail "$label: launchstamp refused it: $said"
+    else
+        [ "$said" = "--manifest file $file is not a usable manifest: $reason" ] ||
+            fail "$label: launchstamp says [$said], not [$reason]"
+    fi
+    echo "ok: $label: ${reason:-usable}"
+done

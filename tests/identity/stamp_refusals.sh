@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# launchstamp refusing what it cannot stamp: each row gives the tool one bad
+# input (a missing or spoilt file, a bad value, a signed program) and states
+# its exit status and the one line it must write on stderr. Run with the
+# build machine's tool and with the Windows tool under Wine; either way
+# nothing may appear on stdout, no output file (nor a temporary one) may be
+# left, and the input must be unchanged.
+#
+#   stamp_refusals.sh WORK LAUNCHER DLL HOST_TOOL WINDOWS_TOOL SOURCE WINE...
+set -eu
+work=$1 launcher=$2 dll=$3 host_tool=$4 windows_tool=$5 source=$6
+shift 6
+fail() { echo "FAIL: $*"; exit 1; }
+rm -rf "$work"
+mkdir -p "$work/in put" "$work/out"
+in="$work/in put"
+cp "$launcher" "$in/app.exe"
+cp "$dll" "$in/bridge.dll"
+cp "$windows_tool" "$work/launchstamp.exe"
+bash "$source/tests/format/make_icon.sh" "$in/app.ico" 32
+cp "$source/launcher/resources/recommended.manifest" "$in/app.manifest"
+printf 'not a manifest\n' >"$in/text.manifest"
+head -n 8 "$source/launcher/resources/recommended.manifest" >"$in/cut.manifest"
+echo '<html xmlns="http://www.w3.org/1999/xhtml"/>' >"$in/html.manifest"
+printf '<!DOCTYPE assembly><assembly xmlns="urn:schemas-microsoft-com:asm.v1"/>\n' >"$in/dtd.manifest"
+echo "not an icon" >"$in/text.ico"
+bash "$source/tests/format/make_icon.sh" "$in/cut.ico" 16 32 48 && truncate -s -1 "$in/cut.ico"
+: >"$in/empty.exe"
+mkdir "$in/folder.exe"
+echo "MZ but nothing more" >"$in/text.exe"
+cp "$in/app.exe" "$in/trailing.exe" && printf 'payload' >>"$in/trailing.exe"
+# A real signature: a throwaway certificate, and osslsigncode as a release would sign.
+openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=stamp-test -days 2 \
+    -keyout "$work/key.pem" -out "$work/cert.pem" >/dev/null 2>&1
+osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -in "$in/app.exe" \
+    -out "$in/signed.exe" >/dev/null
+long=$(printf 'x%.0s' $(seq 1024))
+
+version_line="--product-version is not one to four numbers from 0 to 65535 separated by dots"
+# Each row: status|where (both, or linux: a byte no Windows command line can hold)|input|output|
+# expected line (IN and OUT stand for the paths as the tool was given them)|options...
+rows=(
+    "1|both|missing.exe|app.exe|Program file IN cannot be stamped: no such file|--product-name|X"
+    "1|both|folder.exe|app.exe|Program file IN cannot be stamped: it is a folder|--product-name|X"
+    "1|both|empty.exe|app.exe|Program file IN cannot be stamped: the file is empty|--product-name|X"
+    "1|both|text.exe|app.exe|Program file IN cannot be stamped: it is no Windows program or DLL (no PE header)|--product-name|X"
+    "1|both|signed.exe|app.exe|Program file IN cannot be stamped: it is signed, and stamping would break the signature: stamp first, then sign|--product-name|X"
+    "1|both|trailing.exe|app.exe|Program file IN cannot be stamped: data follows its last section, which stamping would cut off|--product-name|X"
+    "1|both|bridge.dll|bridge.dll|Program file IN cannot be stamped: it is a DLL, and only the launchers take a manifest|--manifest|@app.manifest"
+    "1|both|app.exe|app.exe|Icon file @missing.ico is not a usable icon: no such file|--icon|@missing.ico"
+    "1|both|app.exe|app.exe|Icon file @text.ico is not a usable icon: not an icon file (its first bytes are no icon header)|--icon|@text.ico"
+    "1|both|app.exe|app.exe|Icon file @cut.ico is not a usable icon: truncated: image 3 of 3 runs to byte 15086, the file has 15085|--icon|@cut.ico"
+    "1|both|app.exe|app.exe|$version_line|--product-version|1.2.3.4.5"
+    "1|both|app.exe|app.exe|$version_line|--product-version|1.65536"
+    "1|both|app.exe|app.exe|$version_line|--product-version|v1"
+    "1|linux|app.exe|app.exe|--product-name is not usable text: byte 4 is not UTF-8|--product-name|$(printf 'Caf\351')"
+    "1|both|app.exe|app.exe|--company-name is not usable text: byte 2 is a control character|--company-name|$(printf 'A\tB')"
+    "1|both|app.exe|app.exe|--copyright is not usable text: 1024 bytes, at most 1023|--copyright|$long"
+    "1|both|app.exe|app.exe|--manifest file @missing.manifest is not a usable manifest: no such file|--manifest|@missing.manifest"
+    "1|both|app.exe|app.exe|--manifest file @text.manifest is not a usable manifest: not XML (line 1: Start tag expected, '<' not found)|--manifest|@text.manifest"
+    "1|both|app.exe|app.exe|--manifest file @cut.manifest is not a usable manifest: not XML (line 9: Premature end of data in tag assembly line 8)|--manifest|@cut.manifest"
+    "1|both|app.exe|app.exe|--manifest file @html.manifest is not a usable manifest: its root element is no assembly of urn:schemas-microsoft-com:asm.v1|--manifest|@html.manifest"
+    "1|both|app.exe|app.exe|--manifest file @dtd.manifest is not a usable manifest: it has a document type declaration, which no manifest may hold|--manifest|@dtd.manifest"
+    "1|both|app.exe|=IN|Output file OUT is not written: it is the input file, which is never changed|--product-name|X"
+    "2|both|app.exe|app.exe|launchstamp: nothing to stamp: give --icon, a version block's text or --manifest"
+    "2|both|app.exe|app.exe|launchstamp: --name: no such option (launchstamp --help lists them)|--name|X"
+    "2|both|app.exe|app.exe|launchstamp: --icon is given twice|--icon|@app.ico|--icon|@app.ico"
+    "2|both|app.exe|app.exe|launchstamp: --copyright needs a value|--copyright"
+)
+
+for tool in linux windows; do
+    if [ $tool = linux ]; then
+        path() { printf '%s' "$1"; }
+        run=("$host_tool")
+    else
+        path() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
+        run=("$@" "$(path "$work/launchstamp.exe")")
+    fi
+    for row in "${rows[@]}"; do
+        # read answers 1 after a byte that is no UTF-8, with every field read.
+        IFS='|' read -r -a f <<<"$row" || [ "${#f[@]}" -ge 5 ]
+        status=${f[0]} where=${f[1]} input=${f[2]} output=${f[3]} expected=${f[4]}
+        [ "$where" = both ] || [ "$where" = $tool ] || continue
+        options=()
+        for o in "${f[@]:5}"; do
+            [ "${o:0:1}" = @ ] && o=$(path "$in/${o:1}")
+            options+=("$o")
+        done
+        input_path=$(path "$in/$input")
+        output_path=$(path "$work/out/$output")
+        [ "$output" = "=IN" ] && output_path=$input_path
+        before=$(find "$in" -type f -exec sha256sum {} + | sort)
+        label="$tool: ${expected:0:90}"
+        set +e
+        "${run[@]}" "$input_path" "$output_path" "${options[@]}" >"$work/stdout" 2>"$work/stderr"
+        got=$?
+        set -e
+        # The Windows C runtime ends lines in CR LF.
+        tr -d '\r' <"$work/stderr" >"$work/stderr.lf"
+        want=${expected//IN/$input_path}
+        want=${want//OUT/$output_path}
+        want=${want//@/$(path "$in/")}
+        [ "$got" -eq "$status" ] || { cat "$work/stderr"; fail "$label: status $got, not $status"; }
+        [ "$(wc -l <"$work/stderr.lf")" -eq 1 ] || { cat "$work/stderr"; fail "$label: not one line"; }
+        [ "$(cat "$work/stderr.lf")" = "$want" ] || fail "$label: says [$(cat "$work/stderr.lf")], not [$want]"
+        [ ! -s "$work/stdout" ] || fail "$label: wrote on stdout"
+        [ -z "$(ls -A "$work/out")" ] || fail "$label: left $(ls -A "$work/out")"
+        [ "$before" = "$(find "$in" -type f -exec sha256sum {} + | sort)" ] || fail "$label: an input changed"
+        echo "ok: $label"
+    done
+done

@@ -1,0 +1,218 @@
+// The resource writer of launchstamp and the build, on small programs of
+// both widths kept in the fuzz corpus: each stamped file is read back by
+// the launch check's own, separately written, resource reader, its checksum
+// recomputed here, and its headers compared with the input's. Then the
+// refusals the writer owns (a signed file, bytes after the last section)
+// and the resources a restamp keeps.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "byte_source.h"
+#include "icon_file.h"
+#include "le_bytes.h"
+#include "pe_image.h"
+#include "pe_layout.h"
+#include "pe_resources.h"
+#include "pe_stamp.h"
+#include "resource_tree.h"
+#include "version_block.h"
+#include "version_read.h"
+
+namespace {
+
+std::vector<std::uint8_t> readFixture(const std::string& name)
+{
+    std::ifstream in(std::string(FIXTURES) + "/" + name, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::uint32_t plainChecksum(const std::vector<std::uint8_t>& file, std::uint32_t skip)
+{
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < file.size(); i += 2) {
+        if (i == skip || i == skip + 2)
+            continue;
+        sum += file[i] | (i + 1 < file.size() ? file[i + 1] << 8 : 0);
+        sum = (sum & 0xffff) + (sum >> 16);
+    }
+    return static_cast<std::uint32_t>(((sum & 0xffff) + (sum >> 16)) + file.size());
+}
+
+std::vector<std::uint8_t> g_out(stampOutputCapacity);
+
+StampFault stamp(const std::vector<std::uint8_t>& in, const StampRequest& request,
+                 std::vector<std::uint8_t>& out)
+{
+    std::size_t size = 0;
+    StampFault fault = stampImage(in.data(), in.size(), request, g_out.data(), g_out.size(), size);
+    out.assign(g_out.begin(), g_out.begin() + static_cast<std::ptrdiff_t>(size));
+    return fault;
+}
+
+// An icon file of one 32x32 image whose bitmap header is all it needs.
+std::vector<std::uint8_t> oneImageIcon()
+{
+    std::vector<std::uint8_t> icon(6 + 16 + 48, 0);
+    lePut16(&icon[2], 1);
+    lePut16(&icon[4], 1);
+    icon[6] = 32, icon[7] = 32;
+    lePut16(&icon[10], 1);
+    lePut16(&icon[12], 32);
+    lePut32(&icon[14], 48);
+    lePut32(&icon[18], 22);
+    lePut32(&icon[22], 40);
+    return icon;
+}
+
+const std::uint8_t g_manifest[] = "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\"/>";
+const std::uint8_t g_version[] = "a version block's bytes";
+
+}  // namespace
+
+TEST(PeStamp, EachFixtureReadsBackWithTheLaunchChecksReader)
+{
+    static IconFile icon;
+    const std::vector<std::uint8_t> iconBytes = oneImageIcon();
+    ASSERT_EQ(readIconFile(iconBytes.data(), iconBytes.size(), icon).fault, IconFault::none);
+    struct Case {
+        const char* fixture;
+        bool replacesInPlace;  // its resource section is the last one
+    } cases[] = {{"vm-pe32", false}, {"vm-pe32plus", false}, {"launcher-utf8-manifest", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::vector<std::uint8_t> in = readFixture(c.fixture);
+        ASSERT_FALSE(in.empty());
+        static PeLayout before;
+        ASSERT_EQ(readPeLayout(in.data(), in.size(), before), PeLayoutFault::none);
+        StampRequest request{&icon, iconBytes.data(), g_version, sizeof g_version, g_manifest,
+                             sizeof g_manifest};
+        std::vector<std::uint8_t> out;
+        ASSERT_EQ(stamp(in, request, out), StampFault::none);
+
+        static PeLayout after;
+        ASSERT_EQ(readPeLayout(out.data(), out.size(), after), PeLayoutFault::none);
+        EXPECT_EQ(after.sectionCount, before.sectionCount + (c.replacesInPlace ? 0 : 1));
+        EXPECT_EQ(leRead32(&out[after.checksumAt]), plainChecksum(out, after.checksumAt));
+        EXPECT_EQ(out.size() % before.fileAlignment, 0u);
+        const PeLayoutSection& last = after.sections[after.sectionCount - 1];
+        EXPECT_STREQ(last.name, ".rsrc");
+        EXPECT_EQ(after.sizeOfImage % after.sectionAlignment, 0u);
+        EXPECT_GE(after.sizeOfImage, last.virtualAddress + last.virtualSize);
+        EXPECT_LT(after.sizeOfImage, last.virtualAddress + last.virtualSize + after.sectionAlignment);
+        // Everything before the new section but the changed header fields
+        // is the input's.
+        for (std::uint32_t i = after.sizeOfHeaders; i < last.rawOffset && i < in.size(); ++i)
+            ASSERT_EQ(out[i], in[i]) << "byte " << i;
+
+        // The launch check reads the manifest as Windows would.
+        ByteSource source = memorySource(out.data(), out.size());
+        static PeHeaders headers;
+        ASSERT_EQ(readPeHeaders(source, headers), PeRead::ok);
+        PeResourceData found;
+        ASSERT_EQ(findPeResource(source, headers, peResourceManifest, peManifestOfProgram, found),
+                  PeResourceFind::found);
+        ASSERT_EQ(found.size, sizeof g_manifest);
+        EXPECT_EQ(std::memcmp(&out[found.offset], g_manifest, sizeof g_manifest), 0);
+        ASSERT_EQ(findPeResource(source, headers, resourceVersion, 1, found), PeResourceFind::found);
+        EXPECT_EQ(std::memcmp(&out[found.offset], g_version, sizeof g_version), 0);
+        ASSERT_EQ(findPeResource(source, headers, resourceGroupIcon, stampIconGroup, found),
+                  PeResourceFind::found);
+        EXPECT_EQ(found.size, 6u + 14u);
+        EXPECT_EQ(leRead16(&out[found.offset + 6 + 12]), 1u);  // names RT_ICON 1
+
+        // Stamping the stamped file again replaces its last section: the
+        // file keeps its size, and what the second stamp does not give stays.
+        StampRequest manifestOnly{};
+        manifestOnly.manifest = g_version;
+        manifestOnly.manifestSize = sizeof g_version;
+        std::vector<std::uint8_t> again;
+        ASSERT_EQ(stamp(out, manifestOnly, again), StampFault::none);
+        EXPECT_EQ(again.size(), out.size());
+        source = memorySource(again.data(), again.size());
+        ASSERT_EQ(readPeHeaders(source, headers), PeRead::ok);
+        ASSERT_EQ(findPeResource(source, headers, resourceVersion, 1, found), PeResourceFind::found);
+        EXPECT_EQ(std::memcmp(&again[found.offset], g_version, sizeof g_version), 0);
+        ASSERT_EQ(findPeResource(source, headers, resourceGroupIcon, stampIconGroup, found),
+                  PeResourceFind::found);
+
+        // The same inputs, the same bytes.
+        std::vector<std::uint8_t> twice;
+        ASSERT_EQ(stamp(in, request, twice), StampFault::none);
+        EXPECT_EQ(twice, out);
+    }
+}
+
+TEST(PeStamp, RefusesWhatItCannotStampWhole)
+{
+    const std::vector<std::uint8_t> in = readFixture("vm-pe32");
+    static PeLayout layout;
+    ASSERT_EQ(readPeLayout(in.data(), in.size(), layout), PeLayoutFault::none);
+    StampRequest request{};
+    request.version = g_version;
+    request.versionSize = sizeof g_version;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        StampFault fault;
+    } cases[] = {
+        {"signed", in, StampFault::signedImage},
+        {"a byte after the last section", in, StampFault::trailingData},
+        {"no PE signature", in, StampFault::notPe},
+        {"headers cut", std::vector<std::uint8_t>(in.begin(), in.begin() + 0x100), StampFault::cut},
+    };
+    lePut32(&cases[0].file[layout.directoryAt + 8 * peDirectorySecurity], 0x2000);
+    lePut32(&cases[0].file[layout.directoryAt + 8 * peDirectorySecurity + 4], 0x100);
+    cases[1].file.push_back(0);
+    cases[2].file[layout.peAt] = 'X';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> out;
+        EXPECT_EQ(stamp(c.file, request, out), c.fault);
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+TEST(PeStamp, VersionBlockReadsBackAsWritten)
+{
+    // Texts of 0, 1, 2 and many units, one with a pair of surrogates: each
+    // key's value and the padding after it.
+    static std::uint16_t units[versionKeyCount][identityUnitCapacity];
+    std::size_t lengths[versionKeyCount] = {0, 1, 2, 3, identityUnitCapacity, 5, 6, 7};
+    for (int k = 0; k < versionKeyCount; ++k)
+        for (std::size_t i = 0; i < lengths[k]; ++i)
+            units[k][i] = static_cast<std::uint16_t>('A' + (k + i) % 26);
+    units[2][0] = 0xD834, units[2][1] = 0xDD1E;
+    VersionText texts[versionKeyCount];
+    for (int k = 0; k < versionKeyCount; ++k)
+        texts[k] = VersionText{units[k], lengths[k]};
+    const std::uint16_t numbers[4] = {2, 5, 65535, 1};
+    static std::uint8_t block[versionBlockCapacity];
+    std::size_t size = 0;
+    ASSERT_TRUE(writeVersionBlock(numbers, 2, texts, block, sizeof block, size));
+    EXPECT_EQ(leRead16(block), size);
+    static VersionRead read;
+    ASSERT_TRUE(readVersionBlock(block, size, read));
+    ASSERT_TRUE(read.fixed);
+    EXPECT_EQ(read.fileHigh, 0x00020005u);
+    EXPECT_EQ(read.fileLow, 0xFFFF0001u);
+    EXPECT_EQ(read.productHigh, read.fileHigh);
+    EXPECT_EQ(read.productLow, read.fileLow);
+    for (int k = 0; k < versionKeyCount; ++k) {
+        SCOPED_TRACE(versionKeys[k]);
+        ASSERT_NE(read.units[k], nullptr);
+        ASSERT_EQ(read.lengths[k], lengths[k]);
+        for (std::size_t i = 0; i < lengths[k]; ++i)
+            ASSERT_EQ(leRead16(read.units[k] + 2 * i), units[k][i]);
+    }
+    // Too small a buffer is refused, not overrun.
+    EXPECT_FALSE(writeVersionBlock(numbers, 2, texts, block, size - 1, size));
+    // Cut short, the block is no version block or lacks what lies past the cut.
+    ASSERT_TRUE(writeVersionBlock(numbers, 2, texts, block, sizeof block, size));
+    EXPECT_FALSE(readVersionBlock(block, size - 1, read));
+}
