@@ -7,17 +7,9 @@
 
 #include "command_tail.h"
 #include "launch_sequence.h"
-
-namespace {
-
-bool leadByteOfCodePage(unsigned char byte)
-{
-    return IsDBCSLeadByte(byte) != FALSE;
-}
-
-}  // namespace
+#include "platform/platform.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    return launchWithCommandLine(findCommandTail(GetCommandLineA(), leadByteOfCodePage));
+    return launchWithCommandLine(findCommandTail(GetCommandLineA(), isLeadByte));
 }

@@ -20,6 +20,11 @@ ExtensionScope extensionScope();
 // form when the volume has one that fits; any other path keeps its bytes.
 void getModulePath(char* buffer, std::size_t capacity);
 
+// Whether byte starts a double-byte character in the ANSI code page the
+// launcher names files in (IsDBCSLeadByte). Linux: never, as no byte of a
+// UTF-8 sequence is a slash.
+bool isLeadByte(unsigned char byte);
+
 // Makes path the current directory; a refusal goes unnoticed by design.
 void changeDirectory(const char* path);
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "ansi_path_win32.h"
+#include "path_separator.h"
 
 namespace {
 
@@ -15,20 +16,6 @@ wchar_t g_wideModulePath[widePathCapacity];
 
 typedef DLL_DIRECTORY_COOKIE(WINAPI* AddDllDirectoryFunction)(PCWSTR);
 typedef BOOL(WINAPI* RemoveDllDirectoryFunction)(DLL_DIRECTORY_COOKIE);
-
-// Cuts path at its last separator, in place; false when it has none.
-bool cutAtLastSeparator(char* path)
-{
-    char* last = nullptr;
-    for (char* c = path; *c != '\0'; ++c) {
-        if (*c == '\\' || *c == '/')
-            last = c;
-    }
-    if (last == nullptr)
-        return false;
-    *last = '\0';
-    return true;
-}
 
 // The second load: the library's own folder (LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR)
 // and the folder above it join the application's and the system's folders,
@@ -87,6 +74,11 @@ void getModulePath(char* buffer, std::size_t capacity)
 ExtensionScope extensionScope()
 {
     return ExtensionScope::wholePath;
+}
+
+bool isLeadByte(unsigned char byte)
+{
+    return IsDBCSLeadByte(byte) != FALSE;
 }
 
 bool joinsRelativeLibraryPaths()
