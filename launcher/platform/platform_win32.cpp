@@ -1,7 +1,8 @@
 // Win32 side of the platform layer: the ANSI calls the launcher has always
 // made, so paths keep their bytes in the ANSI code page. Two mends where
 // those calls fail a shipped application: a module path the code page cannot
-// hold is taken in its short form, and a VM library whose own DLLs lie in
+// hold is taken in its short form (or, without one, marked so that it names
+// no file), and a VM library whose own DLLs lie in
 // the runtime's folders gets a second load that looks there.
 #include "platform.h"
 
@@ -63,12 +64,17 @@ void getModulePath(char* buffer, std::size_t capacity)
     buffer[capacity - 1] = '\0';
     // The wide form tells whether those bytes lost characters; only then is
     // the short form taken, when there is one that the buffer and the code
-    // page hold. Otherwise the bytes stay as reported.
+    // page hold. Without one, '?' marks each lost character, so that the
+    // path names no file: the best-fit bytes reported would name another
+    // folder (C:\Plant for a full-width P), and its configuration and VM
+    // would be taken for the launcher's own.
     DWORD length = GetModuleFileNameW(GetModuleHandleA(nullptr), g_wideModulePath,
                                       widePathCapacity);
     if (length == 0 || length >= widePathCapacity)
         return;
-    chooseAnsiPath(g_wideModulePath, buffer, capacity);
+    const AnsiPathForm form = chooseAnsiPath(g_wideModulePath, buffer, capacity);
+    if (form != AnsiPathForm::longForm && form != AnsiPathForm::shortForm)
+        ansiMarkingLoss(g_wideModulePath, buffer, capacity);
 }
 
 ExtensionScope extensionScope()
