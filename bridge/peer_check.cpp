@@ -54,8 +54,7 @@ bool isSameFile(const wchar_t* first, const wchar_t* second)
 
 bool isDictionaryWindow(HWND window, const char* programPath)
 {
-    if (!IsWindow(window))
-        return false;
+    // A handle that names no live window has no thread: one call tells both.
     DWORD processId = 0;
     if (GetWindowThreadProcessId(window, &processId) == 0 || processId == 0)
         return false;
