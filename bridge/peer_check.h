@@ -7,6 +7,7 @@
 
 // True when window is a live window whose owning process runs the executable
 // file that the start line for programPath (a zero-terminated text) would
-// run (findStartedProgram). The two are compared as files, so different
-// spellings of one file match.
+// run (directProgramName, else findStartedProgram). The two are compared as
+// files, each named in wide text, so different spellings of one file match
+// and no look-alike name stands in for another.
 bool isDictionaryWindow(HWND window, const char* programPath);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "messages.h"
+#include "path_separator.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,44 +25,40 @@ std::size_t copyModulePath(const char* modulePath, char (&out)[pathBufferCapacit
 
 // Where the file name begins: just past the last separator, wherever it
 // stands; 0 when there is none.
-std::size_t fileNameStart(const char* path, std::size_t length)
+std::size_t fileNameStart(const char* path, std::size_t length, LeadByteTest isLead)
 {
-    for (std::size_t i = length; i-- > 0;) {
-        if (path[i] == '\\' || path[i] == '/')
-            return i + 1;
-    }
-    return 0;
+    const std::size_t at = lastSeparator(path, length, 0, isLead);
+    return at == noSeparator ? 0 : at + 1;
 }
 
 }  // namespace
 
-void deriveWorkingDirectory(const char* modulePath, char (&out)[pathBufferCapacity])
+void deriveWorkingDirectory(const char* modulePath, char (&out)[pathBufferCapacity],
+                            LeadByteTest isLead)
 {
     std::size_t length = copyModulePath(modulePath, out);
     // Position 0 is never taken: a path like "\app" keeps its only separator.
-    for (std::size_t i = length; i-- > 1;) {
-        if (out[i] == '\\' || out[i] == '/') {
-            out[i] = '\0';
-            return;
-        }
-    }
+    const std::size_t at = lastSeparator(out, length, 1, isLead);
+    if (at != noSeparator)
+        out[at] = '\0';
 }
 
 void deriveConfigPath(const char* modulePath, ExtensionScope scope,
-                      char (&out)[pathBufferCapacity])
+                      char (&out)[pathBufferCapacity], LeadByteTest isLead)
 {
     std::size_t length = copyModulePath(modulePath, out);
     // The whole path's first byte is never taken, nor, in file name scope,
     // the file name's: a leading full stop marks a hidden file, not an ending.
     std::size_t first = 1;
     if (scope == ExtensionScope::fileName)
-        first = fileNameStart(out, length) + 1;
+        first = fileNameStart(out, length, isLead) + 1;
     for (std::size_t i = length; i-- > first;) {
-        if (out[i] == '.') {
+        if (out[i] == '.' && !isTrailByte(out, i, isLead)) {
             out[i] = '\0';
             length = i;
-            // viewer_c.exe and viewer.exe share viewer.properties.
-            if (i >= 2 && out[i - 2] == '_')
+            // viewer_c.exe and viewer.exe share viewer.properties; an
+            // underscore that ends a double-byte character is no underscore.
+            if (i >= 2 && out[i - 2] == '_' && !isTrailByte(out, i - 2, isLead))
                 length = i - 2;
             break;
         }

@@ -8,20 +8,12 @@
 #include "command_tail.h"
 #include "failure_notice.h"
 #include "launch_sequence.h"
-
-namespace {
-
-bool leadByteOfCodePage(unsigned char byte)
-{
-    return IsDBCSLeadByte(byte) != FALSE;
-}
-
-}  // namespace
+#include "platform/platform.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     int status = runLaunchSequence(
-        windowedArguments(findCommandTail(GetCommandLineA(), leadByteOfCodePage)), nullptr);
+        windowedArguments(findCommandTail(GetCommandLineA(), isLeadByte)), nullptr);
     // The same status follows once a dialog, where the build shows one, is closed.
     showFailureNotice();
     return status;

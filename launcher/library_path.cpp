@@ -2,12 +2,9 @@
 
 #include <cstring>
 
-namespace {
+#include "path_separator.h"
 
-bool isSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
+namespace {
 
 bool isDriveLetter(char c)
 {
@@ -16,29 +13,28 @@ bool isDriveLetter(char c)
 
 }  // namespace
 
-LibraryPathKind libraryPathKind(const char* configured)
+LibraryPathKind libraryPathKind(const char* configured, LeadByteTest isLead)
 {
-    if (isSeparator(configured[0]) || (isDriveLetter(configured[0]) && configured[1] == ':'))
+    if (isSeparatorByte(configured[0]) || (isDriveLetter(configured[0]) && configured[1] == ':'))
         return LibraryPathKind::asConfigured;
-    for (const char* c = configured; *c != '\0'; ++c) {
-        if (isSeparator(*c))
-            return LibraryPathKind::inLauncherFolder;
-    }
+    if (firstSeparator(configured, isLead) != noSeparator)
+        return LibraryPathKind::inLauncherFolder;
     return LibraryPathKind::bareName;
 }
 
 LibraryPathKind resolveLibraryPath(const char* configured, const char* launcherFolder,
-                                   char (&out)[libraryPathCapacity])
+                                   char (&out)[libraryPathCapacity], LeadByteTest isLead)
 {
-    LibraryPathKind kind = libraryPathKind(configured);
+    LibraryPathKind kind = libraryPathKind(configured, isLead);
     std::size_t folderLength = strnlen(launcherFolder, modulePathCapacity - 1);
     std::size_t length = strnlen(configured, LaunchSettings::jvmPathCapacity - 1);
     std::size_t at = 0;
     if (kind == LibraryPathKind::inLauncherFolder && folderLength > 0) {
         std::memcpy(out, launcherFolder, folderLength);
         at = folderLength;
-        // A drive's root folder comes as "D:" and gets its separator here.
-        if (!isSeparator(out[at - 1]))
+        // A drive's root folder comes as "D:" and gets its separator here;
+        // so does C:\一覧表, whose last byte is 5C but no separator.
+        if (!endsWithSeparator(out, at, isLead))
             out[at++] = '\\';
     }
     std::memcpy(out + at, configured, length);

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "launch_settings.h"
+#include "path_separator.h"
 
 // Room for the launcher's folder, a separator and the whole configured value.
 constexpr std::size_t libraryPathCapacity = modulePathCapacity + LaunchSettings::jvmPathCapacity;
@@ -17,11 +18,13 @@ enum class LibraryPathKind {
     inLauncherFolder,  // relative with folders: joined to the launcher's folder
 };
 
-// What kind of path configured is. Pure.
-LibraryPathKind libraryPathKind(const char* configured);
+// What kind of path configured is, its separators found by the separator
+// rule with isLead's lead bytes. Pure.
+LibraryPathKind libraryPathKind(const char* configured, LeadByteTest isLead = isLeadByte);
 
 // The path to load into out: launcherFolder, one backslash and configured
 // for a relative path with folders (configured alone when launcherFolder is
 // empty), configured unchanged otherwise. Pure; every result fits.
 LibraryPathKind resolveLibraryPath(const char* configured, const char* launcherFolder,
-                                   char (&out)[libraryPathCapacity]);
+                                   char (&out)[libraryPathCapacity],
+                                   LeadByteTest isLead = isLeadByte);

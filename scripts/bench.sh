@@ -280,7 +280,7 @@ windows_rows() {
         secs() { awk -v l="$1" '$1 == l { print $2 }' <<<"$result"; }
         ratio_row "bridge message channel, Wine $bits-bit: bridge / the calls every query makes" \
             "$(qps message-bridge) q/s" "$(qps message-handoff) q/s" \
-            "$(secs message-bridge)" "$(secs message-handoff)" "<= 1.25"
+            "$(secs message-bridge)" "$(secs message-handoff)" "<= 1.15"
         ratio_row "  the calls every query makes / bare SendMessageA" \
             "$(qps message-handoff) q/s" "$(qps message-bare) q/s" \
             "$(secs message-handoff)" "$(secs message-bare)" -
@@ -288,7 +288,7 @@ windows_rows() {
             "$(qps start-bridge) q/s" "$(qps start-bare) q/s" \
             "$(secs start-bridge)" "$(secs start-bare)" -
     else
-        row "bridge message channel, Wine $bits-bit" "not measured" - - "<= 1.25" -
+        row "bridge message channel, Wine $bits-bit" "not measured" - - "<= 1.15" -
     fi
     printf '%s\n' "${rows[@]}" >"$tree/rows"
     )

@@ -5,7 +5,7 @@ set -eu
 
 packages="cmake g++ make g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 xvfb xauth icoutils \
 openjdk-17-jdk-headless libgtest-dev libbenchmark-dev clang libclang-rt-14-dev procps util-linux libxml2-utils \
-gcc-aarch64-linux-gnu git openssl osslsigncode softhsm2 libengine-pkcs11-openssl zip unzip"
+gcc-aarch64-linux-gnu git openssl osslsigncode softhsm2 libengine-pkcs11-openssl zip unzip locales"
 
 missing=""
 for p in $packages; do
@@ -13,7 +13,20 @@ for p in $packages; do
         missing="$missing $p"
     fi
 done
-[ -z "$missing" ] && exit 0
+# The Japanese locale gives Wine's ANSI code page 932 (a double-byte one)
+# to the tests that ask for it.
+make_locales() {
+    locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8' && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing locale ja_JP.UTF-8; run as root: localedef -i ja_JP -f UTF-8 ja_JP.UTF-8"
+        return 1
+    fi
+    localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+}
+if [ -z "$missing" ]; then
+    make_locales
+    exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages:$missing"
@@ -30,3 +43,4 @@ case "$missing" in
 esac
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends $missing >/dev/null
+make_locales

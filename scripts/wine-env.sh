@@ -19,8 +19,9 @@ export WINEPREFIX="$LAUNCHER_WINE_ROOT/prefix"
 export WINEARCH=$LAUNCHER_WINE_ARCH
 export WINEDEBUG=-all
 # Wine takes its ANSI code page from the locale: under C.UTF-8 it is 1252,
-# which the tests of folder names outside the code page rely on.
-export LC_ALL=C.UTF-8
+# which the tests of folder names outside the code page rely on. A test of
+# another code page names its own (LAUNCHER_WINE_LOCALE=ja_JP.UTF-8: 932).
+export LC_ALL=${LAUNCHER_WINE_LOCALE:-C.UTF-8}
 # No Mono or Gecko set-up dialogs in a test run.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ -f "$LAUNCHER_WINE_ROOT/display" ]; then

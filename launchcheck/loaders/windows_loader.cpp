@@ -18,6 +18,7 @@
 #include "elf_image.h"
 #include "launcher_manifest.h"
 #include "launcher_version.h"
+#include "path_separator.h"
 #include "pe_image.h"
 #include "report.h"
 #include "windows_loader_state.h"
@@ -65,7 +66,7 @@ bool startsWithFolder(const char* path, const char* folder)
 {
     std::size_t length = std::strlen(folder);
     return length > 0 && _strnicmp(path, folder, length) == 0 &&
-           (path[length] == '\\' || path[length] == '/');
+           isSeparatorByte(path[length]) && !isTrailByte(path, length);
 }
 
 bool inSystemFolders(const WindowsSearch& search, const char* path)
@@ -254,11 +255,8 @@ bool libraryFileName(const char* configured, char (&out)[libraryNameCapacity])
     std::size_t length = strnlen(configured, sizeof out - 5);
     std::memcpy(out, configured, length);
     out[length] = '\0';
-    const char* last = out;
-    for (const char* c = out; *c != '\0'; ++c) {
-        if (*c == '\\' || *c == '/')
-            last = c + 1;
-    }
+    const std::size_t separator = lastSeparator(out, length);
+    const char* last = separator == noSeparator ? out : out + separator + 1;
     if (length > 0 && out[length - 1] == '.')
         out[length - 1] = '\0';
     else if (std::strchr(last, '.') == nullptr)
@@ -424,14 +422,9 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
 
     // The VM's own folder, for the hint on libraries that lie there.
     std::memcpy(loader.vmFolder, file, sizeof loader.vmFolder);
-    char* lastSeparator = std::strrchr(loader.vmFolder, '\\');
-    if (lastSeparator != nullptr)
-        *lastSeparator = '\0';
+    cutAtLastSeparator(loader.vmFolder);
     std::memcpy(loader.aboveVmFolder, loader.vmFolder, sizeof loader.aboveVmFolder);
-    lastSeparator = std::strrchr(loader.aboveVmFolder, '\\');
-    if (lastSeparator != nullptr)
-        *lastSeparator = '\0';
-    else
+    if (!cutAtLastSeparator(loader.aboveVmFolder))
         loader.aboveVmFolder[0] = '\0';
     if (!loader.search.systemFolderKnown)
         reportNote("(the system folder of a launcher of this width is out of this check's sight)");

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "byte_source.h"
+#include "path_separator.h"
 #include "pe_image.h"
 
 namespace {
@@ -30,8 +31,7 @@ bool startsWithNoCase(const char* text, const char* prefix)
 bool joinFolder(const char* folder, std::size_t folderLength, const char* name, char* out)
 {
     std::size_t nameLength = std::strlen(name);
-    bool separator = folderLength > 0 && folder[folderLength - 1] != '\\' &&
-                     folder[folderLength - 1] != '/';
+    bool separator = folderLength > 0 && !endsWithSeparator(folder, folderLength);
     std::size_t total = folderLength + (separator ? 1 : 0) + nameLength;
     if (folderLength == 0 || total >= searchPathCapacity)
         return false;

@@ -89,10 +89,9 @@ bool launcherPath(const char* given, int argumentIndex, char* out, std::size_t c
         g_utf8Form[0] = '\0';
     if (ansiWithoutLoss(g_widePath, out, capacity))
         return true;
-    // What the ANSI calls make of it: a stand-in for each missing character.
-    if (WideCharToMultiByte(CP_ACP, 0, g_widePath, -1, g_lossyLongForm, sizeof g_lossyLongForm,
-                            nullptr, nullptr) <= 0)
-        g_lossyLongForm[0] = '\0';
+    // What the launcher makes of it without a short form: '?' for each
+    // missing character, a name no file has.
+    ansiMarkingLoss(g_widePath, g_lossyLongForm, sizeof g_lossyLongForm);
     g_form = chooseAnsiPath(g_widePath, out, modulePathCapacity);
     if (g_form != AnsiPathForm::shortForm) {
         std::size_t bytes = strnlen(g_lossyLongForm, capacity - 1);
@@ -185,7 +184,8 @@ void reportLauncherPathForm()
                                  "configuration file is named after it");
         break;
     case AnsiPathForm::noShortForm:
-        reportFact("short form", "none: the volume keeps no short names");
+        reportFact("short form", "none: the volume keeps no short names, or a folder on the way "
+                                 "refuses its listing");
         break;
     case AnsiPathForm::shortFormLossy:
         reportFact("short form", "none that the code page holds: a folder on the way has no short name");
@@ -194,7 +194,8 @@ void reportLauncherPathForm()
         reportFact("short form", "longer than the 511 bytes the launcher takes");
         break;
     }
-    reportNote("the launcher looks for its folder under the long form, which does not exist;");
+    reportNote("the launcher names its folder with '?' for each character the code page lacks, "
+               "a name that no file has: it reads no configuration there and ends with status 1;");
     reportNote("to do: rename the folder (or the program) in characters of the code page, or "
                "turn short names on for the volume (fsutil 8dot3name set) and copy the folder "
                "anew, or give the launchers a manifest that sets the UTF-8 code page");

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "path_separator.h"
+
 namespace {
 
 wchar_t g_folder[widePathCapacity];
@@ -34,6 +36,25 @@ bool ansiWithoutLoss(const wchar_t* wide, char* out, std::size_t capacity)
         return false;
     }
     return true;
+}
+
+void ansiMarkingLoss(const wchar_t* wide, char* out, std::size_t capacity)
+{
+    out[0] = '\0';
+    // UTF-8 holds every character and takes neither the flag nor a default.
+    const bool utf8 = GetACP() == CP_UTF8;
+    int written = WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, wide, -1, g_bytes,
+                                      sizeof g_bytes, utf8 ? nullptr : "?", nullptr);
+    if (written <= 0)
+        return;
+    std::size_t length = lstrlenA(g_bytes);
+    if (length >= capacity) {
+        length = capacity - 1;
+        if (length > 0 && isTrailByte(g_bytes, length))
+            --length;
+    }
+    CopyMemory(out, g_bytes, length);
+    out[length] = '\0';
 }
 
 AnsiPathForm chooseAnsiPath(const wchar_t* wide, char* out, std::size_t capacity)

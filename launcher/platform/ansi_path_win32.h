@@ -25,6 +25,14 @@ enum class AnsiPathForm {
 // exactly (no best-fit stand-in counts) or the bytes do not fit.
 bool ansiWithoutLoss(const wchar_t* wide, char* out, std::size_t capacity);
 
+// Converts wide to the ANSI code page into out (capacity bytes, always
+// NUL-terminated), writing '?' for each character the code page lacks and
+// taking no best-fit stand-in: '?' is in no file's name, while a stand-in
+// (P for a full-width P) names another folder, which anyone may have made.
+// A text that does not fit is cut at capacity - 1 bytes, never inside a
+// double-byte character.
+void ansiMarkingLoss(const wchar_t* wide, char* out, std::size_t capacity);
+
 // Decides which form names the file at wide (a full path) in ANSI bytes,
 // writing out only for shortForm. The file name is never shortened: the
 // configuration file is named after it.

@@ -17,8 +17,15 @@ ExtensionScope extensionScope();
 // a path that does not fit is cut at capacity - 1 bytes. Leaves the buffer
 // as it was (zeroed by the caller) when the platform reports nothing. On
 // Windows a path that the ANSI code page cannot hold comes in its short
-// form when the volume has one that fits; any other path keeps its bytes.
+// form when the volume has one that fits; without one, each character the
+// code page lacks reads '?', so that the path names no existing file (never
+// a best-fit look-alike). Any other path keeps its bytes.
 void getModulePath(char* buffer, std::size_t capacity);
+
+// Whether byte starts a double-byte character in the ANSI code page the
+// launcher names files in (IsDBCSLeadByte). Linux: never, as no byte of a
+// UTF-8 sequence is a slash.
+bool isLeadByte(unsigned char byte);
 
 // Makes path the current directory; a refusal goes unnoticed by design.
 void changeDirectory(const char* path);

@@ -19,6 +19,11 @@ ExtensionScope extensionScope()
     return ExtensionScope::fileName;
 }
 
+bool isLeadByte(unsigned char)
+{
+    return false;
+}
+
 bool joinsRelativeLibraryPaths()
 {
     return false;

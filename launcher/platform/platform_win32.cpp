@@ -1,13 +1,15 @@
 // Win32 side of the platform layer: the ANSI calls the launcher has always
 // made, so paths keep their bytes in the ANSI code page. Two mends where
 // those calls fail a shipped application: a module path the code page cannot
-// hold is taken in its short form, and a VM library whose own DLLs lie in
+// hold is taken in its short form (or, without one, marked so that it names
+// no file), and a VM library whose own DLLs lie in
 // the runtime's folders gets a second load that looks there.
 #include "platform.h"
 
 #include <windows.h>
 
 #include "ansi_path_win32.h"
+#include "path_separator.h"
 
 namespace {
 
@@ -15,20 +17,6 @@ wchar_t g_wideModulePath[widePathCapacity];
 
 typedef DLL_DIRECTORY_COOKIE(WINAPI* AddDllDirectoryFunction)(PCWSTR);
 typedef BOOL(WINAPI* RemoveDllDirectoryFunction)(DLL_DIRECTORY_COOKIE);
-
-// Cuts path at its last separator, in place; false when it has none.
-bool cutAtLastSeparator(char* path)
-{
-    char* last = nullptr;
-    for (char* c = path; *c != '\0'; ++c) {
-        if (*c == '\\' || *c == '/')
-            last = c;
-    }
-    if (last == nullptr)
-        return false;
-    *last = '\0';
-    return true;
-}
 
 // The second load: the library's own folder (LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR)
 // and the folder above it join the application's and the system's folders,
@@ -76,17 +64,27 @@ void getModulePath(char* buffer, std::size_t capacity)
     buffer[capacity - 1] = '\0';
     // The wide form tells whether those bytes lost characters; only then is
     // the short form taken, when there is one that the buffer and the code
-    // page hold. Otherwise the bytes stay as reported.
+    // page hold. Without one, '?' marks each lost character, so that the
+    // path names no file: the best-fit bytes reported would name another
+    // folder (C:\Plant for a full-width P), and its configuration and VM
+    // would be taken for the launcher's own.
     DWORD length = GetModuleFileNameW(GetModuleHandleA(nullptr), g_wideModulePath,
                                       widePathCapacity);
     if (length == 0 || length >= widePathCapacity)
         return;
-    chooseAnsiPath(g_wideModulePath, buffer, capacity);
+    const AnsiPathForm form = chooseAnsiPath(g_wideModulePath, buffer, capacity);
+    if (form != AnsiPathForm::longForm && form != AnsiPathForm::shortForm)
+        ansiMarkingLoss(g_wideModulePath, buffer, capacity);
 }
 
 ExtensionScope extensionScope()
 {
     return ExtensionScope::wholePath;
+}
+
+bool isLeadByte(unsigned char byte)
+{
+    return IsDBCSLeadByte(byte) != FALSE;
 }
 
 bool joinsRelativeLibraryPaths()

@@ -860,3 +860,100 @@ TEST_F(BridgeQuery, TheWindowIsLookedUpBeforeTheArraysAreTouched)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the ANSI code page holds every letter of a UTF-8 text, and its
+// bytes there.
+bool ansiHolds(const std::string& utf8, std::string& bytes)
+{
+    const std::wstring wide = wideText(utf8);
+    char out[MAX_PATH * 2];
+    BOOL lost = FALSE;
+    const int written = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, out,
+                                            sizeof out, nullptr, &lost);
+    if (written <= 0 || lost)
+        return false;
+    bytes = out;
+    return true;
+}
+
+TEST_F(BridgeQuery, ALookAlikeOrAPrefixOfTheNamedProgramGetsNothing)
+{
+    // The named dictionary, present but not running, and impostors whose
+    // paths read like it: a full-width D (U+FF24), which best-fit turns
+    // into D, and paths that are a strict prefix of it or that it is one of.
+    const std::string dict = placeDictionary("Dict");
+    const std::string lookAlikeFolder = joinPath(folder, "\xEF\xBC\xA4ict");
+    makeFolderUtf8(folder, "\xEF\xBC\xA4ict");
+    const std::string lookAlike = joinPath(lookAlikeFolder, "d.exe");
+    copyFile(dictionaryStandin(), lookAlike);
+    const std::string shorter = joinPath(joinPath(folder, "Dict"), "d");
+    copyFile(dictionaryStandin(), shorter);
+    const std::string longer = dict + ".exe";
+    copyFile(dictionaryStandin(), longer);
+    const std::string shortName = joinPath(joinPath(folder, "Dict"), "d.ex");
+    copyFile(dictionaryStandin(), shortName);
+
+    struct Row {
+        const char* name;
+        std::string runs;   // the impostor, UTF-8
+        std::string named;  // what the caller passes
+    } rows[] = {
+        {"full-width look-alike folder", lookAlike, dict},
+        {"impostor's path a strict prefix of the named one", shorter, dict},
+        {"impostor's path a strict prefix, its extension cut short", shortName, dict},
+        {"the named path a strict prefix of the impostor's", longer, dict},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const LogRecord impostor = runStandin(row.runs, "window");
+        ASSERT_NE(impostor.window, nullptr);
+        FakeArray program = text(row.named);
+        FakeArray word = text("secret-word");
+
+        EXPECT_GT(query(&program, &word).value, 31) << "not a successful WinExec's value";
+
+        EXPECT_TRUE(records("copydata").empty()) << "the impostor got the word";
+        const LogRecord started = waitForStart(2);
+        EXPECT_EQ(lowerCase(started.image), lowerCase(row.named));
+        EXPECT_NE(started.pid, impostor.pid);
+        closeStandins();
+    }
+}
+
+TEST_F(BridgeQuery, ADictionaryInAFolderOutsideTheCodePageGetsEveryWord)
+{
+    // 日本 in UTF-8: outside code page 1252, inside 932.
+    const std::string home = "\xE6\x97\xA5\xE6\x9C\xAC";
+    const std::string shortFolder = makeFolderUtf8(folder, home);
+    const std::string longProgram = joinPath(joinPath(folder, home), "d.exe");
+    copyFile(dictionaryStandin(), longProgram);
+    std::vector<std::pair<const char*, std::string>> names = {
+        {"named in its short form", joinPath(shortFolder, "d.exe")}};
+    std::string longBytes;
+    if (ansiHolds(longProgram, longBytes))
+        names.push_back({"named in its long form, which the code page holds", longBytes});
+
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.first);
+        // Started by its long name, as a user starts it.
+        const LogRecord running = runStandin(longProgram, "window");
+        ASSERT_NE(running.window, nullptr);
+        FakeArray program = text(name.second);
+        for (const char* said : {"first", "second"}) {
+            FakeArray word = text(said);
+            EXPECT_EQ(query(&program, &word).value, TRUE) << said;
+        }
+        std::vector<LogRecord> received = records("copydata");
+        ASSERT_EQ(received.size(), 2u);
+        EXPECT_EQ(received[0].pid, running.pid);
+        EXPECT_EQ(received[1].pid, running.pid);
+        EXPECT_EQ(received[1].bytes, "second");
+        Sleep(500);
+        EXPECT_EQ(records("start").size(), 1u) << "a query started a second copy";
+        closeStandins();
+    }
+}
+
+}  // namespace

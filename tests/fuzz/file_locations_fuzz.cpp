@@ -20,6 +20,12 @@ using PathBuffer = char[pathBufferCapacity];
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Code page 932's lead bytes, whose second bytes may be 5C.
+bool shiftJisLeadBytes(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 // The last separator at position 1 or later ends the directory.
 std::string referenceDirectory(const std::string& path)
 {
@@ -51,17 +57,17 @@ std::string referenceConfigPath(const std::string& path, ExtensionScope scope)
 
 // Results in heap buffers of exactly the path buffer's size.
 void derive(const char* modulePath, ExtensionScope scope, std::string& directory,
-            std::string& configPath)
+            std::string& configPath, LeadByteTest isLead = isLeadByte)
 {
     std::vector<char> out(pathBufferCapacity, 'X');
     PathBuffer& buffer = *reinterpret_cast<PathBuffer*>(out.data());
-    deriveWorkingDirectory(modulePath, buffer);
+    deriveWorkingDirectory(modulePath, buffer, isLead);
     std::size_t length = strnlen(buffer, pathBufferCapacity);
     FUZZ_CHECK(length < pathBufferCapacity);
     directory.assign(buffer, length);
 
     std::memset(out.data(), 'X', out.size());
-    deriveConfigPath(modulePath, scope, buffer);
+    deriveConfigPath(modulePath, scope, buffer, isLead);
     length = strnlen(buffer, pathBufferCapacity);
     FUZZ_CHECK(length < pathBufferCapacity);
     configPath.assign(buffer, length);
@@ -108,6 +114,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(configPathAgain == configPath);
         }
     }
+
+    // With lead bytes: still prefixes within bounds, and no cut falls on a
+    // trail byte.
+    std::string directory;
+    std::string configPath;
+    derive(terminated.data(), ExtensionScope::wholePath, directory, configPath, shiftJisLeadBytes);
+    FUZZ_CHECK(directory.size() <= modulePath.size());
+    FUZZ_CHECK(modulePath.compare(0, directory.size(), directory) == 0);
+    if (directory.size() < modulePath.size()) {
+        FUZZ_CHECK(isSeparator(modulePath[directory.size()]));
+        FUZZ_CHECK(!isTrailByte(modulePath.c_str(), directory.size(), shiftJisLeadBytes));
+    }
+    const std::size_t stem = configPath.size() - suffixLength;
+    FUZZ_CHECK(configPath.size() >= suffixLength && stem <= modulePath.size());
+    FUZZ_CHECK(modulePath.compare(0, stem, configPath, 0, stem) == 0);
+    FUZZ_CHECK(stem == modulePath.size() || !isTrailByte(modulePath.c_str(), stem, shiftJisLeadBytes));
 
     // The launcher's own form takes its platform's scope.
     std::vector<char> out(pathBufferCapacity, 'X');

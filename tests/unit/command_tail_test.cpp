@@ -5,20 +5,10 @@
 #include <string>
 
 #include "command_tail.h"
+#include "lead_bytes.h"
 #include "library_path.h"
 
 namespace {
-
-bool noLeadBytes(unsigned char)
-{
-    return false;
-}
-
-// Code page 932's lead bytes, as its definition gives them.
-bool shiftJisLeadBytes(unsigned char byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 struct TailCase {
     const char* name;
@@ -87,6 +77,51 @@ TEST(LibraryPath, RelativePathsWithFoldersStartAtTheLauncher)
         char out[libraryPathCapacity];
         EXPECT_EQ(c.kind, resolveLibraryPath(c.configured, c.launcherFolder, out));
         EXPECT_EQ(c.resolved, out);
+    }
+}
+
+// Code page 932: 表 is 95 5C, its second byte no separator; 一覧表 is
+// 88 EA 97 97 95 5C. The same values read byte by byte, for contrast.
+struct LeadByteCase {
+    const char* configured;
+    const char* launcherFolder;
+    LibraryPathKind kind;
+    const char* resolved;        // with code page 932's lead bytes
+    LibraryPathKind byteKind;    // with none
+    const char* byteResolved;
+};
+
+const LeadByteCase leadByteCases[] = {
+    {"jre\\bin\\jvm.dll", "C:\\\x88\xEA\x97\x97\x95\\", LibraryPathKind::inLauncherFolder,
+     "C:\\\x88\xEA\x97\x97\x95\\\\jre\\bin\\jvm.dll", LibraryPathKind::inLauncherFolder,
+     "C:\\\x88\xEA\x97\x97\x95\\jre\\bin\\jvm.dll"},
+    {"jre\\jvm.dll", "C:\\apps\\\x95\\", LibraryPathKind::inLauncherFolder,
+     "C:\\apps\\\x95\\\\jre\\jvm.dll", LibraryPathKind::inLauncherFolder,
+     "C:\\apps\\\x95\\jre\\jvm.dll"},
+    // A bare name whose letter ends in 5C is still bare.
+    {"\x95\\jvm.dll", "C:\\apps", LibraryPathKind::bareName, "\x95\\jvm.dll",
+     LibraryPathKind::inLauncherFolder, "C:\\apps\\\x95\\jvm.dll"},
+    // A real separator after a double-byte letter still counts.
+    {"\x95\\\\jvm.dll", "C:\\apps", LibraryPathKind::inLauncherFolder,
+     "C:\\apps\\\x95\\\\jvm.dll", LibraryPathKind::inLauncherFolder,
+     "C:\\apps\\\x95\\\\jvm.dll"},
+    {"jre\\jvm.dll", "C:\\apps\\", LibraryPathKind::inLauncherFolder, "C:\\apps\\jre\\jvm.dll",
+     LibraryPathKind::inLauncherFolder, "C:\\apps\\jre\\jvm.dll"},
+    // A lead byte at the end has no trail byte to take.
+    {"jre\\jvm.dll", "C:\\apps\x95", LibraryPathKind::inLauncherFolder,
+     "C:\\apps\x95\\jre\\jvm.dll", LibraryPathKind::inLauncherFolder,
+     "C:\\apps\x95\\jre\\jvm.dll"},
+};
+
+TEST(LibraryPath, ATrailByteOf5CIsNoSeparator)
+{
+    for (const LeadByteCase& c : leadByteCases) {
+        SCOPED_TRACE(c.configured);
+        char out[libraryPathCapacity];
+        EXPECT_EQ(c.kind, resolveLibraryPath(c.configured, c.launcherFolder, out, shiftJisLeadBytes));
+        EXPECT_EQ(std::string(c.resolved), out);
+        EXPECT_EQ(c.byteKind, resolveLibraryPath(c.configured, c.launcherFolder, out, noLeadBytes));
+        EXPECT_EQ(std::string(c.byteResolved), out);
     }
 }
 

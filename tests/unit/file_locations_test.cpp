@@ -4,6 +4,7 @@
 #include <string>
 
 #include "file_locations.h"
+#include "lead_bytes.h"
 
 namespace {
 
@@ -71,6 +72,36 @@ TEST(FileLocations, ModulePathTable)
 
 // Windows keeps the rule it always had; Linux seeks the ending in the file
 // name only. The launcher reads what its platform's scope gives.
+// Code page 932, whole-path scope: 表 is 95 5C, 一覧表 88 EA 97 97 95 5C,
+// 示 8E A6; \x83\x5F is one letter whose second byte is an underscore.
+const LocationCase doubleByteCases[] = {
+    {"C:\\\x88\xEA\x97\x97\x95\\\\viewer.exe", "C:\\\x88\xEA\x97\x97\x95\\",
+     "C:\\\x88\xEA\x97\x97\x95\\\\viewer.properties", nullptr},
+    {"C:\\\x88\xEA\x97\x97\x95\\\\viewer_c.exe", "C:\\\x88\xEA\x97\x97\x95\\",
+     "C:\\\x88\xEA\x97\x97\x95\\\\viewer.properties", nullptr},
+    {"C:\\apps\\\x95\\\x8E\xA6.exe", "C:\\apps", "C:\\apps\\\x95\\\x8E\xA6.properties", nullptr},
+    {"C:\\apps\\\x95\\_c.exe", "C:\\apps", "C:\\apps\\\x95\\.properties", nullptr},
+    {"C:\\apps\\\x95\\", "C:\\apps", "C:\\apps\\\x95\\.properties", nullptr},
+    {"\x95\\viewer.exe", "\x95\\viewer.exe", "\x95\\viewer.properties", nullptr},
+    {"C:\\apps\\x\x83_c.exe", "C:\\apps", "C:\\apps\\x\x83_c.properties", nullptr},
+};
+
+TEST(FileLocations, ATrailByteOf5CIsNoSeparator)
+{
+    for (const LocationCase& c : doubleByteCases) {
+        SCOPED_TRACE(c.modulePath);
+        char out[pathBufferCapacity];
+        deriveWorkingDirectory(c.modulePath, out, shiftJisLeadBytes);
+        EXPECT_EQ(std::string(c.workingDirectory), out);
+        deriveConfigPath(c.modulePath, ExtensionScope::wholePath, out, shiftJisLeadBytes);
+        EXPECT_EQ(std::string(c.configPath), out);
+    }
+    // Read byte by byte, 表's second byte would cut the folder.
+    char out[pathBufferCapacity];
+    deriveWorkingDirectory("C:\\apps\\\x95\\\x8E\xA6.exe", out, noLeadBytes);
+    EXPECT_EQ(std::string("C:\\apps\\\x95"), out);
+}
+
 TEST(FileLocations, ThePlatformSetsTheScope)
 {
 #ifdef _WIN32
