@@ -5,9 +5,8 @@
 # bytes. Prints the archives' sizes and digests.
 #
 #   bash tests/release/two_folders.sh WORK [JOBS]
-# WORK is emptied first. Each checkout builds every flavour: this takes the
-# time of two full builds, so it is run by hand (see the README's "Building
-# and testing"), not by make test.
+# WORK is emptied first. Each checkout builds the shipped programs of every
+# flavour: two builds, so CI runs it after make test rather than within it.
 set -eu
 work=$1
 jobs=${2:-4}
