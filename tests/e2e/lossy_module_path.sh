@@ -32,7 +32,13 @@ cleanup() {
 cleanup
 trap cleanup EXIT
 mkdir -p "$work"
-cp -al "$rig_prefix" "$WINEPREFIX"
+# Hard links of the rig's prefix, less its users' Temp folders: the tests
+# running beside this one make and remove their scratch folders there while
+# the copy is made. The copy gets empty ones.
+skip=(-path './drive_c/users/*/Temp' -prune)
+(cd "$rig_prefix" && find . "${skip[@]}" -o -type d -print0) | (mkdir -p "$WINEPREFIX" && cd "$WINEPREFIX" && xargs -0 -r mkdir -p)
+(cd "$rig_prefix" && find . "${skip[@]}" -o ! -type d -print0 | xargs -0 -r cp -al --parents -t "$WINEPREFIX")
+(cd "$rig_prefix" && find . "${skip[@]}" -print0) | (cd "$WINEPREFIX" && xargs -0 -r mkdir -p)
 # The copy's server must be its own, never the rig's.
 rm -f "$WINEPREFIX/booted"
 
