@@ -32,7 +32,7 @@ constexpr std::size_t maxFile = 64u << 20;
 std::uint8_t g_file[maxFile];
 PeLayout g_layout;
 
-// Fields within the headers: the file header's TimeDateStamp.
+// The file header's TimeDateStamp, counted from the PE signature.
 constexpr std::uint32_t timeStampFromPe = 8;
 
 enum class Mode { stamp, checksum, verify };
