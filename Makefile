@@ -86,13 +86,14 @@ build-$(1): setup check-identity
 	$(call configure,$(1))
 	cmake --build --preset $(1) -j $(JOBS)
 endef
-# make dist builds the shipped programs alone, not the tests.
+# make dist builds the shipped programs alone, not the tests, and the native
+# flavour the build machine's pe_release_stamp, which stamps them.
 DIST_TARGETS := guilauncher conlauncher launchcheck launchstamp
 define dist_flavour
 dist-build-$(1): setup check-identity check-release
 	$(call configure,$(1))
 	cmake --build --preset $(1) -j $(JOBS) --target $(DIST_TARGETS) \
-		$(if $(filter win%,$(1)),pageloom2_win32)
+		$(if $(filter win%,$(1)),pageloom2_win32) $(if $(filter native,$(1)),pe_release_stamp)
 endef
 $(foreach f,$(DIST_FLAVOURS),$(eval $(call dist_flavour,$(f))))
 $(foreach f,$(FLAVOURS),$(eval $(call flavour,$(f))))
@@ -134,7 +135,7 @@ bench: setup
 	bash scripts/bench.sh
 
 # The Windows files carry the release's time stamp instead of the link's
-# clock (scripts/release-time.sh, scripts/pe-stamp.sh), then, when asked,
+# clock (scripts/release-time.sh, pe_release_stamp), then, when asked,
 # their signatures (scripts/sign-dist.sh).
 dist: $(addprefix dist-build-,$(DIST_FLAVOURS))
 	rm -rf dist
@@ -153,7 +154,7 @@ dist: $(addprefix dist-build-,$(DIST_FLAVOURS))
 	strip dist/linux-x86_64/guilauncher dist/linux-x86_64/conlauncher dist/linux-x86_64/launchcheck \
 		dist/linux-x86_64/launchstamp
 	time=$$(bash scripts/release-time.sh) && \
-		bash scripts/pe-stamp.sh "$$time" dist/win32/*.exe dist/win32/*.dll dist/win64/*.exe dist/win64/*.dll && \
+		build/native/pe/pe_release_stamp "$$time" dist/win32/*.exe dist/win32/*.dll dist/win64/*.exe dist/win64/*.dll && \
 		bash scripts/sign-dist.sh "$$time" dist
 	@ls -l dist/win32 dist/win64 dist/linux-x86_64
 
