@@ -6,10 +6,12 @@
 
 #include "child_process.h"
 #include "dry_run_records.h"
+#include "environment_options.h"
 #include "left_out_options.h"
 #include "messages.h"
 #include "report.h"
 #include "status.h"
+#include "warnings.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ constexpr int keptLeftOut = 32;
 const char* const recordKeys[] = {
     "configuration", "arguments", "jvmpath", "library", "created", "refused", "findclass",
     "lookup", "java.version", "java.home", "java.class.path", "class", "exception", "main",
-    "unknown flags", "flags checked", "done",
+    "unknown flags", "flags checked", "done", "missing file", "system loader", "java.vm.name",
 };
 constexpr int recordCount = sizeof recordKeys / sizeof recordKeys[0];
 
@@ -116,6 +118,12 @@ void reportRecord(const char* label, const char* key)
         reportFact(label, record(key));
 }
 
+// The refusal of a missing system class loader class was measured with it.
+bool hotSpot()
+{
+    return std::strstr(record("java.vm.name"), "HotSpot") != nullptr;
+}
+
 bool loaded()
 {
     return has("library") && std::strcmp(record("library"), "loaded") == 0;
@@ -137,9 +145,48 @@ void reportLeftOut()
     if (g_leftOutCount > keptLeftOut)
         reportNote("(more options left out: the rest is not listed)");
     if (g_leftOutCount > 0) {
-        reportNote("(the launcher hands them to the VM; the status is predicted without them: one");
-        reportNote(" the VM cannot take, such as an agent's jar or a class that is not there,");
-        reportNote(" ends the launch inside the VM, with status 1 from HotSpot)");
+        reportNote("(the launcher hands them to the VM; the status is predicted without them:");
+        reportNote(" an agent's jar or options file that is not there goes to the VM after all,");
+        reportNote(" and a system class loader class is looked up without initialising it)");
+    }
+    if (has("missing file")) {
+        char line[2 * valueCapacity];
+        std::snprintf(line, sizeof line,
+                      "%s: the file it names does not exist, so nothing of it can run; the VM "
+                      "refuses it as it refuses the launcher's",
+                      record("missing file"));
+        reportFact("given to the VM after all", line);
+    }
+    if (has("system loader") && std::strcmp(record("system loader"), "found") != 0) {
+        char warning[warningCapacity];
+        std::snprintf(warning, sizeof warning,
+                      "the system class loader class is not on the class path: %s ends the "
+                      "launch inside the VM",
+                      hotSpot() ? "HotSpot" : "a VM that takes java.system.class.loader");
+        reportWarning(warning);
+    }
+}
+
+// The options the VM takes from the environment: the child runs without
+// them, the launcher's VM takes them.
+void reportEnvironmentOptions()
+{
+    for (int i = 0; i < environmentOptionCount(); ++i) {
+        const char* name = environmentOptionName(i);
+        char value[valueCapacity];
+        if (!environmentValue(name, value, sizeof value))
+            continue;
+        char shown[valueCapacity];
+        escapeInto(value, std::strlen(value), shown, sizeof shown);
+        char line[2 * valueCapacity + 64];
+        std::snprintf(line, sizeof line, "%s=[%s]: %s", name, shown, environmentOptionReason());
+        reportFact("left out of the dry run", line);
+        char warning[warningCapacity];
+        std::snprintf(warning, sizeof warning,
+                      "%s is set: the launcher's VM takes it, the dry run did not; the launcher's "
+                      "real start differs",
+                      name);
+        reportWarning(warning);
     }
 }
 
@@ -199,6 +246,12 @@ void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
         std::snprintf(out.value, sizeof out.value, "%s", g_lastOutput);
         predict(out, exitStatus, g_outputLines > 0 ? "%s\n" : nullptr,
                 "the VM ended the process while it was being created");
+    } else if (has("system loader") && std::strcmp(record("system loader"), "found") != 0 &&
+               hotSpot()) {
+        std::snprintf(why, sizeof why,
+                      "the system class loader class is not on the class path: HotSpot ends the "
+                      "launch while the VM is created");
+        predict(out, 1, nullptr, why);
     } else if (has("lookup")) {
         predict(out, launchOk, nullptr,
                 "nothing stands in the way of starting the VM (the main class was not looked up)");
@@ -244,6 +297,7 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
     reportHeading("Dry run");
     reportNote("the launcher's own steps in a child process, up to the created VM: the configured");
     reportNote("  VM library itself runs, no class of the application; main is not called");
+    reportEnvironmentOptions();
     static const char* childArguments[maxChildArguments];
     int used = 0;
     childArguments[used++] = "--dry-run-child";
@@ -270,6 +324,7 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
         reportFact("JNI_CreateJavaVM returned", record("created"));
     reportRecord("refused before JNI_CreateJavaVM", "refused");
     reportRecord("java.version", "java.version");
+    reportRecord("java.vm.name", "java.vm.name");
     reportRecord("java.home", "java.home");
     reportRecord("java.class.path", "java.class.path");
     reportRecord("main class lookup", "lookup");

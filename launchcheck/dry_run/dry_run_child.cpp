@@ -21,6 +21,8 @@ char g_className[LaunchSettings::mainClassCapacity];
 char g_launcherPath[modulePathCapacity];
 char g_launcherFolder[pathBufferCapacity];
 char g_optionText[LaunchSettings::optionsCapacity];
+// The last -Djava.system.class.loader= left out, whose value the VM takes.
+char g_loaderName[LaunchSettings::optionsCapacity];
 
 CreateJavaVmFunction g_realCreate;
 jint g_createResult;
@@ -36,6 +38,19 @@ void recordLeftOut(int kind, const char* word)
     writeRecord("left out", value);
 }
 
+// The child runs in the launcher's folder, the VM's working directory.
+bool fileIsMissing(const char* word)
+{
+    char path[LaunchSettings::optionsCapacity];
+    if (!fileTheVmNeeds(word, path, sizeof path))
+        return false;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return true;
+    std::fclose(file);
+    return false;
+}
+
 // Stands between the launcher's createJvm and the VM's export: hands the
 // VM the launcher's option records less the ones the dry run leaves out,
 // and keeps the whole result, of which the launcher passes on one byte.
@@ -47,8 +62,13 @@ jint JNICALL dryRunCreate(JavaVM** vm, void** env, void* initArgs)
     for (int i = 0; i < given->nOptions && i < maxVmOptions; ++i) {
         const char* word = given->options[i].optionString;
         int kind = leftOutKind(word);
-        if (kind >= 0) {
+        if (kind >= 0 && fileIsMissing(word)) {
+            writeRecord("missing file", word);
+        } else if (kind >= 0) {
             recordLeftOut(kind, word);
+            const char loader[] = "-Djava.system.class.loader=";
+            if (std::strncmp(word, loader, sizeof loader - 1) == 0)
+                std::snprintf(g_loaderName, sizeof g_loaderName, "%s", word + sizeof loader - 1);
             continue;
         }
         g_keptOptions[kept++] = given->options[i];
@@ -99,6 +119,7 @@ int vmCreated()
     slashClassName(g_className);
     writeRecord("findclass", g_className);
     lookUpMainClass(g_jniEnv, g_className);
+    lookUpSystemLoader(g_jniEnv, g_loaderName);
     recordUnknownFlags(g_jniEnv, g_optionText);
     writeRecord("done", "yes");
     return 0;

@@ -207,3 +207,39 @@ void lookUpMainClass(JNIEnv* env, const char* slashedName)
     else
         writeRecord("main", (modifiers & modifierStatic) != 0 ? "static" : "not static");
 }
+
+void lookUpSystemLoader(JNIEnv* env, const char* dottedName)
+{
+    if (dottedName[0] == '\0' || !jniTableComplete(env))
+        return;
+    jclass system = env->FindClass("java/lang/System");
+    jmethodID getProperty = system != nullptr
+                                ? env->GetStaticMethodID(system, "getProperty",
+                                                         "(Ljava/lang/String;)Ljava/lang/String;")
+                                : nullptr;
+    jclass classClass = env->FindClass("java/lang/Class");
+    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+    jmethodID forName =
+        classClass != nullptr
+            ? env->GetStaticMethodID(classClass, "forName",
+                                     "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;")
+            : nullptr;
+    jmethodID systemLoader =
+        loaderClass != nullptr ? env->GetStaticMethodID(loaderClass, "getSystemClassLoader",
+                                                        "()Ljava/lang/ClassLoader;")
+                               : nullptr;
+    if (getProperty == nullptr || forName == nullptr || systemLoader == nullptr) {
+        env->ExceptionClear();
+        return;
+    }
+    recordProperty(env, system, getProperty, "java.vm.name");
+    // The VM looks the loader's class up in its own class path loader,
+    // which is the system loader while the property is not given.
+    jobject loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
+    jstring name = env->ExceptionOccurred() == nullptr ? env->NewStringUTF(dottedName) : nullptr;
+    jobject found = name != nullptr
+                        ? env->CallStaticObjectMethod(classClass, forName, name, JNI_FALSE, loader)
+                        : nullptr;
+    env->ExceptionClear();
+    writeRecord("system loader", found != nullptr ? "found" : "not found");
+}

@@ -13,3 +13,8 @@ bool jniTableComplete(JNIEnv* env);
 
 // slashedName is the name as FindClass receives it.
 void lookUpMainClass(JNIEnv* env, const char* slashedName);
+
+// The class a left-out -Djava.system.class.loader= names (dotted), looked
+// up in the system class loader without initialising it; records whether
+// it is there, and the VM's name (the refusal was measured with HotSpot).
+void lookUpSystemLoader(JNIEnv* env, const char* dottedName);
