@@ -118,10 +118,12 @@ void reportRecord(const char* label, const char* key)
         reportFact(label, record(key));
 }
 
-// The refusal of a missing system class loader class was measured with it.
+// The refusal of a missing system class loader class was measured with
+// it; it names itself "OpenJDK ... VM" or "Java HotSpot(TM) ... VM".
 bool hotSpot()
 {
-    return std::strstr(record("java.vm.name"), "HotSpot") != nullptr;
+    const char* name = record("java.vm.name");
+    return std::strstr(name, "HotSpot") != nullptr || std::strncmp(name, "OpenJDK", 7) == 0;
 }
 
 bool loaded()
