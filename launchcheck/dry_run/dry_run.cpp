@@ -25,7 +25,7 @@ constexpr int keptLeftOut = 32;
 const char* const recordKeys[] = {
     "configuration", "arguments", "jvmpath", "library", "created", "refused", "findclass",
     "lookup", "java.version", "java.home", "java.class.path", "class", "exception", "main",
-    "unknown flags", "flags checked", "done", "missing file", "system loader", "java.vm.name",
+    "unknown flags", "flags checked", "done", "missing file", "system loader", "missing class",
 };
 constexpr int recordCount = sizeof recordKeys / sizeof recordKeys[0];
 
@@ -94,9 +94,13 @@ void takeLine(const char* line, std::size_t length)
         keep(g_launcherLine, line, length);
         return;
     }
-    std::size_t last = length < sizeof g_lastOutput - 1 ? length : sizeof g_lastOutput - 1;
-    std::memcpy(g_lastOutput, line, last);
-    g_lastOutput[last] = '\0';
+    // The launcher's last line, as a reader of its output finds it: blank
+    // lines after it (HotSpot ends a stack trace with one) do not count.
+    if (length > 0) {
+        std::size_t last = length < sizeof g_lastOutput - 1 ? length : sizeof g_lastOutput - 1;
+        std::memcpy(g_lastOutput, line, last);
+        g_lastOutput[last] = '\0';
+    }
     if (g_outputLines < keptOutputLines) {
         std::size_t kept = length < sizeof g_output[0] ? length : sizeof g_output[0];
         std::memcpy(g_output[g_outputLines], line, kept);
@@ -116,14 +120,6 @@ void reportRecord(const char* label, const char* key)
 {
     if (has(key))
         reportFact(label, record(key));
-}
-
-// The refusal of a missing system class loader class was measured with
-// it; it names itself "OpenJDK ... VM" or "Java HotSpot(TM) ... VM".
-bool hotSpot()
-{
-    const char* name = record("java.vm.name");
-    return std::strstr(name, "HotSpot") != nullptr || std::strncmp(name, "OpenJDK", 7) == 0;
 }
 
 bool loaded()
@@ -159,13 +155,13 @@ void reportLeftOut()
                       record("missing file"));
         reportFact("given to the VM after all", line);
     }
-    if (has("system loader") && std::strcmp(record("system loader"), "found") != 0) {
-        char warning[warningCapacity];
-        std::snprintf(warning, sizeof warning,
-                      "the system class loader class is not on the class path: %s ends the "
-                      "launch inside the VM",
-                      hotSpot() ? "HotSpot" : "a VM that takes java.system.class.loader");
-        reportWarning(warning);
+    if (has("missing class")) {
+        char line[2 * valueCapacity];
+        std::snprintf(line, sizeof line,
+                      "%s: a first dry run found no class of that name (Class.forName without "
+                      "initialising, in the system class loader), so nothing of it can run",
+                      record("missing class"));
+        reportFact("given to the VM after all", line);
     }
 }
 
@@ -248,12 +244,6 @@ void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
         std::snprintf(out.value, sizeof out.value, "%s", g_lastOutput);
         predict(out, exitStatus, g_outputLines > 0 ? "%s\n" : nullptr,
                 "the VM ended the process while it was being created");
-    } else if (has("system loader") && std::strcmp(record("system loader"), "found") != 0 &&
-               hotSpot()) {
-        std::snprintf(why, sizeof why,
-                      "the system class loader class is not on the class path: HotSpot ends the "
-                      "launch while the VM is created");
-        predict(out, 1, nullptr, why);
     } else if (has("lookup")) {
         predict(out, launchOk, nullptr,
                 "nothing stands in the way of starting the VM (the main class was not looked up)");
@@ -285,24 +275,19 @@ void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
     }
 }
 
-}  // namespace
-
-void runDryRun(const char* programPath, bool windowed, int count, char** arguments,
-               const char* tail, DryRunOutcome& outcome)
+ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** arguments,
+                     const char* tail, bool loaderMissing, int& exitStatus)
 {
-    outcome = {};
     g_records = {};
     g_outputLines = 0;
     g_lastOutput[0] = '\0';
     g_leftOutCount = 0;
     g_launcherLine[0] = '\0';
-    reportHeading("Dry run");
-    reportNote("the launcher's own steps in a child process, up to the created VM: the configured");
-    reportNote("  VM library itself runs, no class of the application; main is not called");
-    reportEnvironmentOptions();
     static const char* childArguments[maxChildArguments];
     int used = 0;
     childArguments[used++] = "--dry-run-child";
+    if (loaderMissing)
+        childArguments[used++] = "--loader-missing";
     if (windowed)
         childArguments[used++] = "--windowed";
     childArguments[used++] = programPath;
@@ -311,8 +296,26 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
         childArguments[used++] = tail;
     for (int i = 1; tail == nullptr && i < count && used < maxChildArguments; ++i)
         childArguments[used++] = arguments[i];
+    return runChild(childArguments, used, dryRunSeconds, takeLine, exitStatus);
+}
+
+}  // namespace
+
+void runDryRun(const char* programPath, bool windowed, int count, char** arguments,
+               const char* tail, DryRunOutcome& outcome)
+{
+    outcome = {};
+    reportHeading("Dry run");
+    reportNote("the launcher's own steps in a child process, up to the created VM: the configured");
+    reportNote("  VM library itself runs, no class of the application; main is not called");
+    reportEnvironmentOptions();
     int exitStatus = -1;
-    ChildEnd end = runChild(childArguments, used, dryRunSeconds, takeLine, exitStatus);
+    ChildEnd end = runOneChild(programPath, windowed, count, arguments, tail, false, exitStatus);
+    // A system class loader class that is not there goes to the VM after
+    // all, in a second child: the VM refuses it as it refuses the launcher's.
+    if (end != ChildEnd::notStarted && has("system loader") &&
+        std::strcmp(record("system loader"), "found") != 0)
+        end = runOneChild(programPath, windowed, count, arguments, tail, true, exitStatus);
     if (end == ChildEnd::notStarted) {
         reportNote("the child process could not be started: no dry run");
         outcome.end = DryRunEnd::noAnswer;
@@ -326,7 +329,6 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
         reportFact("JNI_CreateJavaVM returned", record("created"));
     reportRecord("refused before JNI_CreateJavaVM", "refused");
     reportRecord("java.version", "java.version");
-    reportRecord("java.vm.name", "java.vm.name");
     reportRecord("java.home", "java.home");
     reportRecord("java.class.path", "java.class.path");
     reportRecord("main class lookup", "lookup");

@@ -23,6 +23,14 @@ char g_launcherFolder[pathBufferCapacity];
 char g_optionText[LaunchSettings::optionsCapacity];
 // The last -Djava.system.class.loader= left out, whose value the VM takes.
 char g_loaderName[LaunchSettings::optionsCapacity];
+bool g_loaderMissing;
+
+const char g_loaderOption[] = "-Djava.system.class.loader=";
+
+bool namesLoader(const char* word)
+{
+    return std::strncmp(word, g_loaderOption, sizeof g_loaderOption - 1) == 0;
+}
 
 CreateJavaVmFunction g_realCreate;
 jint g_createResult;
@@ -64,11 +72,13 @@ jint JNICALL dryRunCreate(JavaVM** vm, void** env, void* initArgs)
         int kind = leftOutKind(word);
         if (kind >= 0 && fileIsMissing(word)) {
             writeRecord("missing file", word);
+        } else if (kind >= 0 && g_loaderMissing && namesLoader(word)) {
+            writeRecord("missing class", word);
         } else if (kind >= 0) {
             recordLeftOut(kind, word);
-            const char loader[] = "-Djava.system.class.loader=";
-            if (std::strncmp(word, loader, sizeof loader - 1) == 0)
-                std::snprintf(g_loaderName, sizeof g_loaderName, "%s", word + sizeof loader - 1);
+            if (namesLoader(word))
+                std::snprintf(g_loaderName, sizeof g_loaderName, "%s",
+                              word + sizeof g_loaderOption - 1);
             continue;
         }
         g_keptOptions[kept++] = given->options[i];
@@ -128,8 +138,9 @@ int vmCreated()
 }  // namespace
 
 int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments,
-                   const char* tail)
+                   const char* tail, bool loaderMissing)
 {
+    g_loaderMissing = loaderMissing;
     launcherOwnPath(programPath, g_launcherPath, sizeof g_launcherPath);
     deriveWorkingDirectory(g_launcherPath, g_launcherFolder);
     searchLikeTheLauncher(g_launcherFolder);

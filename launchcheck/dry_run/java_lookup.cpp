@@ -232,7 +232,6 @@ void lookUpSystemLoader(JNIEnv* env, const char* dottedName)
         env->ExceptionClear();
         return;
     }
-    recordProperty(env, system, getProperty, "java.vm.name");
     // The VM looks the loader's class up in its own class path loader,
     // which is the system loader while the property is not given.
     jobject loader = env->CallStaticObjectMethod(loaderClass, systemLoader);

@@ -16,5 +16,5 @@ void lookUpMainClass(JNIEnv* env, const char* slashedName);
 
 // The class a left-out -Djava.system.class.loader= names (dotted), looked
 // up in the system class loader without initialising it; records whether
-// it is there, and the VM's name (the refusal was measured with HotSpot).
+// it is there.
 void lookUpSystemLoader(JNIEnv* env, const char* dottedName);
