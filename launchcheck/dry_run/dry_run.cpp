@@ -159,7 +159,7 @@ void reportLeftOut()
         char line[2 * valueCapacity];
         std::snprintf(line, sizeof line,
                       "%s: a first dry run found no class of that name (Class.forName without "
-                      "initialising, in the system class loader), so nothing of it can run",
+                      "initialising, where the main class is looked up), so nothing of it can run",
                       record("missing class"));
         reportFact("given to the VM after all", line);
     }

@@ -126,6 +126,31 @@ int mainModifiers(JNIEnv* env, jclass found)
     return -1;
 }
 
+// HotSpot gives the main thread the system class loader as its context
+// loader; the Windows VM's FindClass takes its context loader too.
+jobject applicationLoader(JNIEnv* env, jclass loaderClass, jmethodID systemLoader)
+{
+    jobject loader = nullptr;
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    jmethodID currentThread = threadClass != nullptr
+                                  ? env->GetStaticMethodID(threadClass, "currentThread",
+                                                           "()Ljava/lang/Thread;")
+                                  : nullptr;
+    jmethodID contextLoader = threadClass != nullptr
+                                  ? env->GetMethodID(threadClass, "getContextClassLoader",
+                                                     "()Ljava/lang/ClassLoader;")
+                                  : nullptr;
+    if (currentThread != nullptr && contextLoader != nullptr) {
+        jobject thread = env->CallStaticObjectMethod(threadClass, currentThread);
+        if (thread != nullptr)
+            loader = env->CallObjectMethod(thread, contextLoader);
+    }
+    env->ExceptionClear();
+    if (loader == nullptr)
+        loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
+    return loader;
+}
+
 }  // namespace
 
 void lookUpMainClass(JNIEnv* env, const char* slashedName)
@@ -169,26 +194,7 @@ void lookUpMainClass(JNIEnv* env, const char* slashedName)
         if (*c == '/')
             *c = '.';
     }
-    // HotSpot gives the main thread the system class loader as its context
-    // loader; the Windows VM's FindClass takes its context loader too.
-    jobject loader = nullptr;
-    jclass threadClass = env->FindClass("java/lang/Thread");
-    jmethodID currentThread = threadClass != nullptr
-                                  ? env->GetStaticMethodID(threadClass, "currentThread",
-                                                           "()Ljava/lang/Thread;")
-                                  : nullptr;
-    jmethodID contextLoader = threadClass != nullptr
-                                  ? env->GetMethodID(threadClass, "getContextClassLoader",
-                                                     "()Ljava/lang/ClassLoader;")
-                                  : nullptr;
-    if (currentThread != nullptr && contextLoader != nullptr) {
-        jobject thread = env->CallStaticObjectMethod(threadClass, currentThread);
-        if (thread != nullptr)
-            loader = env->CallObjectMethod(thread, contextLoader);
-    }
-    env->ExceptionClear();
-    if (loader == nullptr)
-        loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
+    jobject loader = applicationLoader(env, loaderClass, systemLoader);
     jstring name = env->NewStringUTF(g_dotted);
     jobject found = nullptr;
     if (env->ExceptionOccurred() == nullptr && name != nullptr)
@@ -212,11 +218,6 @@ void lookUpSystemLoader(JNIEnv* env, const char* dottedName)
 {
     if (dottedName[0] == '\0' || !jniTableComplete(env))
         return;
-    jclass system = env->FindClass("java/lang/System");
-    jmethodID getProperty = system != nullptr
-                                ? env->GetStaticMethodID(system, "getProperty",
-                                                         "(Ljava/lang/String;)Ljava/lang/String;")
-                                : nullptr;
     jclass classClass = env->FindClass("java/lang/Class");
     jclass loaderClass = env->FindClass("java/lang/ClassLoader");
     jmethodID forName =
@@ -228,13 +229,13 @@ void lookUpSystemLoader(JNIEnv* env, const char* dottedName)
         loaderClass != nullptr ? env->GetStaticMethodID(loaderClass, "getSystemClassLoader",
                                                         "()Ljava/lang/ClassLoader;")
                                : nullptr;
-    if (getProperty == nullptr || forName == nullptr || systemLoader == nullptr) {
+    if (forName == nullptr || systemLoader == nullptr) {
         env->ExceptionClear();
         return;
     }
-    // The VM looks the loader's class up in its own class path loader,
-    // which is the system loader while the property is not given.
-    jobject loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
+    // HotSpot looks the loader's class up in its class path loader: the one
+    // the main class is found in while the property is not given.
+    jobject loader = applicationLoader(env, loaderClass, systemLoader);
     jstring name = env->ExceptionOccurred() == nullptr ? env->NewStringUTF(dottedName) : nullptr;
     jobject found = name != nullptr
                         ? env->CallStaticObjectMethod(classClass, forName, name, JNI_FALSE, loader)

@@ -15,6 +15,6 @@ bool jniTableComplete(JNIEnv* env);
 void lookUpMainClass(JNIEnv* env, const char* slashedName);
 
 // The class a left-out -Djava.system.class.loader= names (dotted), looked
-// up in the system class loader without initialising it; records whether
+// up where the main class is, without initialising it; records whether
 // it is there.
 void lookUpSystemLoader(JNIEnv* env, const char* dottedName);
