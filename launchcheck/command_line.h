@@ -4,8 +4,10 @@
 //   launchcheck --help | --version
 // ARGUMENTS are the launcher's own command-line arguments. The dry run's
 // child is this program too, started as
-//   launchcheck --dry-run-child [--windowed] PATH -- ARGUMENTS...
-//   launchcheck --dry-run-child --windowed PATH --tail TEXT
+//   launchcheck --dry-run-child [--loader-missing] [--windowed] PATH -- ARGUMENTS...
+//   launchcheck --dry-run-child [--loader-missing] --windowed PATH --tail TEXT
+// --loader-missing: a first child found no class of the system class
+// loader's name, so this one hands that option to the VM.
 // TEXT is the windowed launcher's command tail exactly, as a shortcut or a
 // file association hands it over (all after the program's name).
 #pragma once
@@ -23,6 +25,7 @@ struct CheckCommand {
     int argumentCount;
     char** arguments;
     const char* tail;  // --tail: the windowed command tail as given, else null
+    bool loaderMissing;  // child: --loader-missing
 };
 
 // Never fails: a command line it cannot take gives CheckMode::usage.

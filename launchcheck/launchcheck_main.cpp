@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     }
     if (command.mode == CheckMode::child)
         return runDryRunChild(command.launcher, command.windowed, command.argumentCount,
-                              command.arguments, command.tail);
+                              command.arguments, command.tail, command.loaderMissing);
     if (!launcherPath(command.launcher, command.launcherIndex, state.programPath,
                       sizeof state.programPath)) {
         reportHeading("Launcher");

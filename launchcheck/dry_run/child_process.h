@@ -24,6 +24,7 @@ enum class ChildEnd {
 // that for a program without its own), so that the child runs in the
 // launcher's code page and no DLL beside the check is found for it; the
 // copy and its folder are removed when the child has ended.
+// The child's environment lacks the variables environment_options.h names.
 ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, LineSink sink,
                   int& exitStatus);
 
@@ -37,3 +38,7 @@ void searchLikeTheLauncher(const char* launcherFolder);
 // the form the check gives (Windows: in the UTF-8 code page of its manifest
 // the launcher names itself by its long form). Cut to capacity - 1 bytes.
 void launcherOwnPath(const char* given, char* out, std::size_t capacity);
+
+// The check's own value of an environment variable, cut to capacity - 1
+// bytes; false when it is not set.
+bool environmentValue(const char* name, char* out, std::size_t capacity);

@@ -1,6 +1,7 @@
 // Linux: posix_spawn of /proc/self/exe with both output streams on one
 // pipe; poll keeps the time limit while the output is read.
 #include "child_process.h"
+#include "environment_options.h"
 #include "output_lines.h"
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +22,36 @@ extern char** environ;
 namespace {
 
 constexpr int maxArguments = 4096;
+constexpr int maxEnvironment = 4096;
+
+char* g_environment[maxEnvironment];
+
+bool leftOutOfTheChild(const char* entry)
+{
+    for (int i = 0; i < environmentOptionCount(); ++i) {
+        const char* name = environmentOptionName(i);
+        std::size_t length = std::strlen(name);
+        if (std::strncmp(entry, name, length) == 0 && entry[length] == '=')
+            return true;
+    }
+    return false;
+}
+
+// The check's environment less the VM's option variables; false when it
+// has more entries than the table holds.
+bool childEnvironment()
+{
+    int used = 0;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (leftOutOfTheChild(*entry))
+            continue;
+        if (used + 1 >= maxEnvironment)
+            return false;
+        g_environment[used++] = *entry;
+    }
+    g_environment[used] = nullptr;
+    return true;
+}
 
 long millisecondsNow()
 {
@@ -29,6 +61,15 @@ long millisecondsNow()
 }
 
 }  // namespace
+
+bool environmentValue(const char* name, char* out, std::size_t capacity)
+{
+    const char* value = getenv(name);
+    if (value == nullptr)
+        return false;
+    std::snprintf(out, capacity, "%s", value);
+    return true;
+}
 
 void searchLikeTheLauncher(const char*)
 {
@@ -46,7 +87,7 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     startOutputLines();
     static char self[4096];
     ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (selfLength <= 0 || count + 2 > maxArguments)
+    if (selfLength <= 0 || count + 2 > maxArguments || !childEnvironment())
         return ChildEnd::notStarted;
     self[selfLength] = '\0';
     static char* argv[maxArguments];
@@ -64,7 +105,7 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     pid_t child = 0;
-    int spawned = posix_spawn(&child, self, &actions, nullptr, argv, environ);
+    int spawned = posix_spawn(&child, self, &actions, nullptr, argv, g_environment);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0) {

@@ -9,6 +9,7 @@
 // the launcher names it) and convert as such. The pipe is read only as far
 // as it holds bytes, so that the wait on the process keeps the time limit.
 #include "child_process.h"
+#include "environment_options.h"
 #include "launcher_manifest.h"
 #include "output_lines.h"
 
@@ -164,6 +165,18 @@ void launcherOwnPath(const char* given, char* out, std::size_t capacity)
     std::snprintf(out, capacity, "%s", given);
 }
 
+bool environmentValue(const char* name, char* out, std::size_t capacity)
+{
+    // A variable holds at most 32767 characters.
+    static char whole[32768];
+    SetLastError(0);
+    DWORD length = GetEnvironmentVariableA(name, whole, sizeof whole);
+    if (length == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND)
+        return false;
+    std::snprintf(out, capacity, "%s", length < sizeof whole ? whole : "");
+    return true;
+}
+
 ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, LineSink sink,
                   int& exitStatus)
 {
@@ -201,6 +214,10 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION process = {};
+    // The child inherits the check's environment: the check itself starts
+    // no VM, so it gives these up for good.
+    for (int i = 0; i < environmentOptionCount(); ++i)
+        SetEnvironmentVariableA(environmentOptionName(i), nullptr);
     bool placed = placeCopy();
     BOOL started = placed && CreateProcessW(g_copy, g_wideCommandLine, nullptr, nullptr, TRUE,
                                             CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);

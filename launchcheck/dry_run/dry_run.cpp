@@ -6,10 +6,12 @@
 
 #include "child_process.h"
 #include "dry_run_records.h"
+#include "environment_options.h"
 #include "left_out_options.h"
 #include "messages.h"
 #include "report.h"
 #include "status.h"
+#include "warnings.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ constexpr int keptLeftOut = 32;
 const char* const recordKeys[] = {
     "configuration", "arguments", "jvmpath", "library", "created", "refused", "findclass",
     "lookup", "java.version", "java.home", "java.class.path", "class", "exception", "main",
-    "unknown flags", "flags checked", "done",
+    "unknown flags", "flags checked", "done", "missing file", "system loader", "missing class",
 };
 constexpr int recordCount = sizeof recordKeys / sizeof recordKeys[0];
 
@@ -92,9 +94,13 @@ void takeLine(const char* line, std::size_t length)
         keep(g_launcherLine, line, length);
         return;
     }
-    std::size_t last = length < sizeof g_lastOutput - 1 ? length : sizeof g_lastOutput - 1;
-    std::memcpy(g_lastOutput, line, last);
-    g_lastOutput[last] = '\0';
+    // The launcher's last line, as a reader of its output finds it: blank
+    // lines after it (HotSpot ends a stack trace with one) do not count.
+    if (length > 0) {
+        std::size_t last = length < sizeof g_lastOutput - 1 ? length : sizeof g_lastOutput - 1;
+        std::memcpy(g_lastOutput, line, last);
+        g_lastOutput[last] = '\0';
+    }
     if (g_outputLines < keptOutputLines) {
         std::size_t kept = length < sizeof g_output[0] ? length : sizeof g_output[0];
         std::memcpy(g_output[g_outputLines], line, kept);
@@ -137,9 +143,48 @@ void reportLeftOut()
     if (g_leftOutCount > keptLeftOut)
         reportNote("(more options left out: the rest is not listed)");
     if (g_leftOutCount > 0) {
-        reportNote("(the launcher hands them to the VM; the status is predicted without them: one");
-        reportNote(" the VM cannot take, such as an agent's jar or a class that is not there,");
-        reportNote(" ends the launch inside the VM, with status 1 from HotSpot)");
+        reportNote("(the launcher hands them to the VM; the status is predicted without them:");
+        reportNote(" an agent's jar or options file that is not there goes to the VM after all,");
+        reportNote(" and a system class loader class is looked up without initialising it)");
+    }
+    if (has("missing file")) {
+        char line[2 * valueCapacity];
+        std::snprintf(line, sizeof line,
+                      "%s: the file it names does not exist, so nothing of it can run; the VM "
+                      "refuses it as it refuses the launcher's",
+                      record("missing file"));
+        reportFact("given to the VM after all", line);
+    }
+    if (has("missing class")) {
+        char line[2 * valueCapacity];
+        std::snprintf(line, sizeof line,
+                      "%s: a first dry run found no class of that name (Class.forName without "
+                      "initialising, where the main class is looked up), so nothing of it can run",
+                      record("missing class"));
+        reportFact("given to the VM after all", line);
+    }
+}
+
+// The options the VM takes from the environment: the child runs without
+// them, the launcher's VM takes them.
+void reportEnvironmentOptions()
+{
+    for (int i = 0; i < environmentOptionCount(); ++i) {
+        const char* name = environmentOptionName(i);
+        char value[valueCapacity];
+        if (!environmentValue(name, value, sizeof value))
+            continue;
+        char shown[valueCapacity];
+        escapeInto(value, std::strlen(value), shown, sizeof shown);
+        char line[2 * valueCapacity + 64];
+        std::snprintf(line, sizeof line, "%s=[%s]: %s", name, shown, environmentOptionReason());
+        reportFact("left out of the dry run", line);
+        char warning[warningCapacity];
+        std::snprintf(warning, sizeof warning,
+                      "%s is set: the launcher's VM takes it, the dry run did not; the launcher's "
+                      "real start differs",
+                      name);
+        reportWarning(warning);
     }
 }
 
@@ -230,23 +275,19 @@ void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
     }
 }
 
-}  // namespace
-
-void runDryRun(const char* programPath, bool windowed, int count, char** arguments,
-               const char* tail, DryRunOutcome& outcome)
+ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** arguments,
+                     const char* tail, bool loaderMissing, int& exitStatus)
 {
-    outcome = {};
     g_records = {};
     g_outputLines = 0;
     g_lastOutput[0] = '\0';
     g_leftOutCount = 0;
     g_launcherLine[0] = '\0';
-    reportHeading("Dry run");
-    reportNote("the launcher's own steps in a child process, up to the created VM: the configured");
-    reportNote("  VM library itself runs, no class of the application; main is not called");
     static const char* childArguments[maxChildArguments];
     int used = 0;
     childArguments[used++] = "--dry-run-child";
+    if (loaderMissing)
+        childArguments[used++] = "--loader-missing";
     if (windowed)
         childArguments[used++] = "--windowed";
     childArguments[used++] = programPath;
@@ -255,8 +296,26 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
         childArguments[used++] = tail;
     for (int i = 1; tail == nullptr && i < count && used < maxChildArguments; ++i)
         childArguments[used++] = arguments[i];
+    return runChild(childArguments, used, dryRunSeconds, takeLine, exitStatus);
+}
+
+}  // namespace
+
+void runDryRun(const char* programPath, bool windowed, int count, char** arguments,
+               const char* tail, DryRunOutcome& outcome)
+{
+    outcome = {};
+    reportHeading("Dry run");
+    reportNote("the launcher's own steps in a child process, up to the created VM: the configured");
+    reportNote("  VM library itself runs, no class of the application; main is not called");
+    reportEnvironmentOptions();
     int exitStatus = -1;
-    ChildEnd end = runChild(childArguments, used, dryRunSeconds, takeLine, exitStatus);
+    ChildEnd end = runOneChild(programPath, windowed, count, arguments, tail, false, exitStatus);
+    // A system class loader class that is not there goes to the VM after
+    // all, in a second child: the VM refuses it as it refuses the launcher's.
+    if (end != ChildEnd::notStarted && has("system loader") &&
+        std::strcmp(record("system loader"), "found") != 0)
+        end = runOneChild(programPath, windowed, count, arguments, tail, true, exitStatus);
     if (end == ChildEnd::notStarted) {
         reportNote("the child process could not be started: no dry run");
         outcome.end = DryRunEnd::noAnswer;

@@ -21,6 +21,16 @@ char g_className[LaunchSettings::mainClassCapacity];
 char g_launcherPath[modulePathCapacity];
 char g_launcherFolder[pathBufferCapacity];
 char g_optionText[LaunchSettings::optionsCapacity];
+// The last -Djava.system.class.loader= left out, whose value the VM takes.
+char g_loaderName[LaunchSettings::optionsCapacity];
+bool g_loaderMissing;
+
+const char g_loaderOption[] = "-Djava.system.class.loader=";
+
+bool namesLoader(const char* word)
+{
+    return std::strncmp(word, g_loaderOption, sizeof g_loaderOption - 1) == 0;
+}
 
 CreateJavaVmFunction g_realCreate;
 jint g_createResult;
@@ -36,6 +46,19 @@ void recordLeftOut(int kind, const char* word)
     writeRecord("left out", value);
 }
 
+// The child runs in the launcher's folder, the VM's working directory.
+bool fileIsMissing(const char* word)
+{
+    char path[LaunchSettings::optionsCapacity];
+    if (!fileTheVmNeeds(word, path, sizeof path))
+        return false;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return true;
+    std::fclose(file);
+    return false;
+}
+
 // Stands between the launcher's createJvm and the VM's export: hands the
 // VM the launcher's option records less the ones the dry run leaves out,
 // and keeps the whole result, of which the launcher passes on one byte.
@@ -47,8 +70,15 @@ jint JNICALL dryRunCreate(JavaVM** vm, void** env, void* initArgs)
     for (int i = 0; i < given->nOptions && i < maxVmOptions; ++i) {
         const char* word = given->options[i].optionString;
         int kind = leftOutKind(word);
-        if (kind >= 0) {
+        if (kind >= 0 && fileIsMissing(word)) {
+            writeRecord("missing file", word);
+        } else if (kind >= 0 && g_loaderMissing && namesLoader(word)) {
+            writeRecord("missing class", word);
+        } else if (kind >= 0) {
             recordLeftOut(kind, word);
+            if (namesLoader(word))
+                std::snprintf(g_loaderName, sizeof g_loaderName, "%s",
+                              word + sizeof g_loaderOption - 1);
             continue;
         }
         g_keptOptions[kept++] = given->options[i];
@@ -99,6 +129,7 @@ int vmCreated()
     slashClassName(g_className);
     writeRecord("findclass", g_className);
     lookUpMainClass(g_jniEnv, g_className);
+    lookUpSystemLoader(g_jniEnv, g_loaderName);
     recordUnknownFlags(g_jniEnv, g_optionText);
     writeRecord("done", "yes");
     return 0;
@@ -107,8 +138,9 @@ int vmCreated()
 }  // namespace
 
 int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments,
-                   const char* tail)
+                   const char* tail, bool loaderMissing)
 {
+    g_loaderMissing = loaderMissing;
     launcherOwnPath(programPath, g_launcherPath, sizeof g_launcherPath);
     deriveWorkingDirectory(g_launcherPath, g_launcherFolder);
     searchLikeTheLauncher(g_launcherFolder);

@@ -10,5 +10,7 @@
 // windowed or the console build appends them, or the windowed build's
 // command tail exactly when tail is not null. Returns 0 when it got as far
 // as its build lets it; the VM may end the process before.
+// loaderMissing: hand -Djava.system.class.loader= to the VM, whose class a
+// first child did not find (nothing of that name can run).
 int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments,
-                   const char* tail);
+                   const char* tail, bool loaderMissing);

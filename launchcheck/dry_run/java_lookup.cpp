@@ -126,6 +126,31 @@ int mainModifiers(JNIEnv* env, jclass found)
     return -1;
 }
 
+// HotSpot gives the main thread the system class loader as its context
+// loader; the Windows VM's FindClass takes its context loader too.
+jobject applicationLoader(JNIEnv* env, jclass loaderClass, jmethodID systemLoader)
+{
+    jobject loader = nullptr;
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    jmethodID currentThread = threadClass != nullptr
+                                  ? env->GetStaticMethodID(threadClass, "currentThread",
+                                                           "()Ljava/lang/Thread;")
+                                  : nullptr;
+    jmethodID contextLoader = threadClass != nullptr
+                                  ? env->GetMethodID(threadClass, "getContextClassLoader",
+                                                     "()Ljava/lang/ClassLoader;")
+                                  : nullptr;
+    if (currentThread != nullptr && contextLoader != nullptr) {
+        jobject thread = env->CallStaticObjectMethod(threadClass, currentThread);
+        if (thread != nullptr)
+            loader = env->CallObjectMethod(thread, contextLoader);
+    }
+    env->ExceptionClear();
+    if (loader == nullptr)
+        loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
+    return loader;
+}
+
 }  // namespace
 
 void lookUpMainClass(JNIEnv* env, const char* slashedName)
@@ -169,26 +194,7 @@ void lookUpMainClass(JNIEnv* env, const char* slashedName)
         if (*c == '/')
             *c = '.';
     }
-    // HotSpot gives the main thread the system class loader as its context
-    // loader; the Windows VM's FindClass takes its context loader too.
-    jobject loader = nullptr;
-    jclass threadClass = env->FindClass("java/lang/Thread");
-    jmethodID currentThread = threadClass != nullptr
-                                  ? env->GetStaticMethodID(threadClass, "currentThread",
-                                                           "()Ljava/lang/Thread;")
-                                  : nullptr;
-    jmethodID contextLoader = threadClass != nullptr
-                                  ? env->GetMethodID(threadClass, "getContextClassLoader",
-                                                     "()Ljava/lang/ClassLoader;")
-                                  : nullptr;
-    if (currentThread != nullptr && contextLoader != nullptr) {
-        jobject thread = env->CallStaticObjectMethod(threadClass, currentThread);
-        if (thread != nullptr)
-            loader = env->CallObjectMethod(thread, contextLoader);
-    }
-    env->ExceptionClear();
-    if (loader == nullptr)
-        loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
+    jobject loader = applicationLoader(env, loaderClass, systemLoader);
     jstring name = env->NewStringUTF(g_dotted);
     jobject found = nullptr;
     if (env->ExceptionOccurred() == nullptr && name != nullptr)
@@ -206,4 +212,34 @@ void lookUpMainClass(JNIEnv* env, const char* slashedName)
         writeRecord("main", "missing");
     else
         writeRecord("main", (modifiers & modifierStatic) != 0 ? "static" : "not static");
+}
+
+void lookUpSystemLoader(JNIEnv* env, const char* dottedName)
+{
+    if (dottedName[0] == '\0' || !jniTableComplete(env))
+        return;
+    jclass classClass = env->FindClass("java/lang/Class");
+    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+    jmethodID forName =
+        classClass != nullptr
+            ? env->GetStaticMethodID(classClass, "forName",
+                                     "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;")
+            : nullptr;
+    jmethodID systemLoader =
+        loaderClass != nullptr ? env->GetStaticMethodID(loaderClass, "getSystemClassLoader",
+                                                        "()Ljava/lang/ClassLoader;")
+                               : nullptr;
+    if (forName == nullptr || systemLoader == nullptr) {
+        env->ExceptionClear();
+        return;
+    }
+    // HotSpot looks the loader's class up in its class path loader: the one
+    // the main class is found in while the property is not given.
+    jobject loader = applicationLoader(env, loaderClass, systemLoader);
+    jstring name = env->ExceptionOccurred() == nullptr ? env->NewStringUTF(dottedName) : nullptr;
+    jobject found = name != nullptr
+                        ? env->CallStaticObjectMethod(classClass, forName, name, JNI_FALSE, loader)
+                        : nullptr;
+    env->ExceptionClear();
+    writeRecord("system loader", found != nullptr ? "found" : "not found");
 }

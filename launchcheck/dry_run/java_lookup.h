@@ -13,3 +13,8 @@ bool jniTableComplete(JNIEnv* env);
 
 // slashedName is the name as FindClass receives it.
 void lookUpMainClass(JNIEnv* env, const char* slashedName);
+
+// The class a left-out -Djava.system.class.loader= names (dotted), looked
+// up where the main class is, without initialising it; records whether
+// it is there.
+void lookUpSystemLoader(JNIEnv* env, const char* dottedName);

@@ -38,6 +38,8 @@ constexpr char repository[] = "the flight recorder's repository: the VM makes th
 constexpr char classDump[] = "the VM writes the class list or class archive named";
 constexpr char shareDump[] = "-Xshare:dump: the VM writes its class archive and ends";
 constexpr char proxyDump[] = "the VM writes the classes it spins into that folder";
+constexpr char optionsFile[] =
+    "an options file: the VM takes the options in it, which are not reviewed here";
 constexpr char perfData[] = "the VM writes its counters to a file as it ends";
 
 const LeftOut g_leftOut[] = {
@@ -61,6 +63,9 @@ const LeftOut g_leftOut[] = {
     {"-Xshare:dump", exact, shareDump},
     {"-XX:+DumpSharedSpaces", exact, shareDump},
     {"-Djdk.internal.lambda.dumpProxyClasses=", prefix, proxyDump},
+    {"-XX:VMOptionsFile=", prefix, optionsFile},
+    // A file of -XX flags (HotSpot 17 reads .hotspotrc only when named here).
+    {"-XX:Flags=", prefix, optionsFile},
     {"-XX:+PerfDataSaveToFile", exact, perfData},
     {"-XX:PerfDataSaveFile=", prefix, perfData},
 };
@@ -136,4 +141,22 @@ const char* leftOutReason(int kind)
     if (kind == repositoryKind)
         return repository;
     return "";
+}
+
+bool fileTheVmNeeds(const char* word, char* path, std::size_t capacity)
+{
+    const char* const needing[] = {"-javaagent:", "-XX:VMOptionsFile=", "-XX:Flags="};
+    for (const char* start : needing) {
+        if (!startsWith(word, start))
+            continue;
+        const char* value = word + std::strlen(start);
+        // An agent's options follow its jar after '='.
+        std::size_t length = start[1] == 'j' ? std::strcspn(value, "=") : std::strlen(value);
+        if (length == 0 || length >= capacity)
+            return false;
+        std::memcpy(path, value, length);
+        path[length] = '\0';
+        return true;
+    }
+    return false;
 }

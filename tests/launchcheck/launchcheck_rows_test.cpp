@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,6 +137,8 @@ struct Row {
     // Built files placed beside a copy of the check, which then runs in
     // place of the built one: {built file, name}.
     std::vector<std::pair<std::string, std::string>> besideTheCheck = {};
+    // Environment variables set while the check and the launcher run.
+    std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
 // A search variable with a folder in front, for the guard's lifetime.
@@ -178,6 +181,32 @@ private:
     const char* name_;
     bool had_ = false;
     std::string old_;
+};
+
+// An environment variable set for the guard's lifetime.
+class Setting {
+public:
+    Setting(const std::string& name, const std::string& value) : name_(name)
+    {
+#ifdef _WIN32
+        SetEnvironmentVariableA(name_.c_str(), value.c_str());
+#else
+        setenv(name_.c_str(), value.c_str(), 1);
+#endif
+    }
+    ~Setting()
+    {
+#ifdef _WIN32
+        SetEnvironmentVariableA(name_.c_str(), nullptr);
+#else
+        unsetenv(name_.c_str());
+#endif
+    }
+    Setting(const Setting&) = delete;
+    Setting& operator=(const Setting&) = delete;
+
+private:
+    std::string name_;
 };
 
 const std::string& elsewhere()
@@ -305,6 +334,9 @@ void runRow(const Row& row)
             copyFile(buildTreePath(file.first), joinPath(checkFolder, file.second));
     }
     SearchFirst search(row.searchVariable, below(folder.launchers, row.searchFolder));
+    std::vector<std::unique_ptr<Setting>> settings;
+    for (const auto& variable : row.environment)
+        settings.push_back(std::make_unique<Setting>(variable.first, variable.second));
 
     for (int build = 0; build < 2; ++build) {
         SCOPED_TRACE(std::string(row.name) + ", " + buildNames[build] + " launcher");
@@ -1320,11 +1352,54 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         {{"left_out_argument", 0, 0, {leftOut + "-javaagent:lib/agent.jar: an agent"}, path,
           "java_mainclass=Hello", {"-javaagent:lib/agent.jar"}, placeAgent},
          "agent premain ran"},
+        {{"left_out_options_file", 0, -1,
+          {leftOut + "-XX:VMOptionsFile=app.options: an options file: the VM takes the options in "
+                     "it, which are not reviewed here"},
+          "-XX:VMOptionsFile=app.options " + path, "java_mainclass=Hello", {},
+          [placeAgent](const Folder& f) {
+              placeAgent(f);
+              writeFile(below(f.launchers, "app.options"), "-javaagent:lib/agent.jar\n");
+          }},
+         "agent premain ran"},
+        {{"left_out_flags_file", 0, -1, {leftOut + "-XX:Flags=app.flags: an options file"},
+          "-XX:Flags=app.flags " + path, "java_mainclass=Hello", {},
+          [](const Folder& f) { writeFile(below(f.launchers, "app.flags"), "+PrintVMOptions\n"); }},
+         "VM option 'Flags=app.flags'"},
     };
     for (const LeftOutCase& c : cases) {
         Row row = realVmRow(c.vm);
         row.reportLacks = {"agent premain ran", "loader initialiser ran"};
 #ifndef _WIN32
+        row.launcherOutputHas = c.ranInTheLauncher;
+#endif
+        runRow(row);
+    }
+    // Left out but refused by the VM: nothing of the application stands
+    // behind them, so the VM gets them and refuses them as the launcher's.
+    const std::string given = "given to the VM after all: ";
+    std::vector<LeftOutCase> refused = {
+        {{"missing_agent_jar", 1, 0,
+          {given + "-javaagent:lib/none.jar: the file it names does not exist"},
+          "-javaagent:lib/none.jar " + path},
+         "agent library failed to init: instrument"},
+        {{"missing_agent_jar_with_options", 1, 0, {given + "-javaagent:lib/none.jar=verbose: the file"},
+          "-javaagent:lib/none.jar=verbose " + path},
+         "agent library failed to init: instrument"},
+        {{"missing_agent_jar_as_argument", 1, 0, {given + "-javaagent:lib/none.jar: the file"}, path,
+          "java_mainclass=Hello", {"-javaagent:lib/none.jar"}},
+         "agent library failed to init: instrument"},
+        {{"missing_system_class_loader", 1, -1,
+          {given + "-Djava.system.class.loader=NoLoader: a first dry run found no class of that name"},
+          "-Djava.system.class.loader=NoLoader " + path},
+         "java.lang.Error: NoLoader"},
+        {{"missing_options_file", 3, -1, {given + "-XX:VMOptionsFile=none.options: the file"},
+          "-XX:VMOptionsFile=none.options " + path},
+         "Can not create jvm"},
+    };
+    for (const LeftOutCase& c : refused) {
+        Row row = realVmRow(c.vm);
+#ifndef _WIN32
+        row.reportLacks = {"nothing stands in the way"};
         row.launcherOutputHas = c.ranInTheLauncher;
 #endif
         runRow(row);
@@ -1347,6 +1422,37 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         row.reportLacks = {leftOut};
         runRow(row);
     }
+}
+
+// The VM takes options from the environment too: the dry run's VM runs
+// without them, and the report names each that is set with a warning.
+TEST(LaunchCheck, RealVmEnvironmentOptions)
+{
+    const std::string agent = "-javaagent:lib/agent.jar";
+    auto placeAgent = [](const Folder& f) {
+        f.place(std::string(FIXTURE_JARS) + "/agent.jar", "lib/agent.jar");
+    };
+    for (const char* name : {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS"}) {
+        const std::string variable = name;
+        Row row = realVmRow({name, 0, 0,
+                             {"left out of the dry run: " + variable + "=[" + agent +
+                              "]: options from the environment, not reviewed here",
+                              "warning: " + variable + " is set: the launcher's VM takes it"},
+                             "-Djava.class.path=classes", "java_mainclass=Hello", {}, placeAgent,
+                             variable + " is set"});
+        row.environment = {{variable, agent}};
+        row.reportLacks = {"agent premain ran"};
+#ifndef _WIN32
+        row.launcherOutputHas = "agent premain ran";
+#endif
+        runRow(row);
+    }
+    // Read only by the java command: neither VM takes it, nor is it named.
+    Row java = realVmRow({"jdk_java_options", 0, 0, {"status 0: nothing stands in the way"},
+                          "-Djava.class.path=classes", "java_mainclass=Hello", {}, placeAgent});
+    java.environment = {{"JDK_JAVA_OPTIONS", agent}};
+    java.reportLacks = {"agent premain ran", "JDK_JAVA_OPTIONS", "warning"};
+    runRow(java);
 }
 
 #ifndef _WIN32

@@ -61,6 +61,10 @@ TEST(LeftOutOptions, Table)
         {"-Xshare:auto", nullptr},
         {"-Djdk.internal.lambda.dumpProxyClasses=out", "the VM writes the classes it spins"},
         {"-XX:+PerfDataSaveToFile", "the VM writes its counters"},
+        {"-XX:VMOptionsFile=app.options", "an options file"},
+        {"-XX:Flags=app.flags", "an options file"},
+        {"-XX:Flags=.hotspotrc", "an options file"},
+        {"-XX:+ReadVMOptionsFile", nullptr},
         {"-XX:+HeapDumpOnOutOfMemoryError", nullptr},
         {"-XX:HeapDumpPath=dumps", nullptr},
         {"-XX:ErrorFile=crash.log", nullptr},
@@ -84,6 +88,44 @@ TEST(LeftOutOptions, Table)
     }
     EXPECT_STREQ(leftOutReason(-1), "");
     EXPECT_STREQ(leftOutReason(1000), "");
+}
+
+// The file a left-out word needs, whose absence the VM refuses: such a
+// word goes to the VM when its file is not there.
+TEST(LeftOutOptions, FileTheVmNeeds)
+{
+    struct Case {
+        const char* word;
+        const char* path;  // null: no such file
+    } cases[] = {
+        {"-javaagent:lib/agent.jar", "lib/agent.jar"},
+        {"-javaagent:lib/agent.jar=verbose,x=1", "lib/agent.jar"},
+        {"-javaagent:", nullptr},
+        {"-javaagent:=options", nullptr},
+        {"-XX:VMOptionsFile=app.options", "app.options"},
+        {"-XX:VMOptionsFile=a=b.options", "a=b.options"},
+        {"-XX:Flags=app.flags", "app.flags"},
+        {"-XX:VMOptionsFile=", nullptr},
+        {"-agentlib:jdwp", nullptr},
+        {"-agentpath:/opt/a.so", nullptr},
+        {"-Djava.system.class.loader=Loader", nullptr},
+        {"-Xloggc:gc.log", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        char path[64] = "unchanged";
+        bool named = fileTheVmNeeds(c.word, path, sizeof path);
+        EXPECT_EQ(named, c.path != nullptr);
+        if (named && c.path != nullptr) {
+            EXPECT_STREQ(path, c.path);
+        }
+    }
+    // A path the buffer cannot hold whole is none.
+    char small[8];
+    EXPECT_FALSE(fileTheVmNeeds("-javaagent:lib/agent.jar", small, sizeof small));
+    EXPECT_TRUE(fileTheVmNeeds("-javaagent:a.jar", small, sizeof small));
+    EXPECT_STREQ(small, "a.jar");
 }
 
 }  // namespace
