@@ -8,8 +8,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,15 +19,18 @@
 #include "pe_resources.h"
 #include "pe_stamp.h"
 #include "resource_tree.h"
+#include "test_support.h"
 #include "version_block.h"
 #include "version_read.h"
 
 namespace {
 
+// Through the test support's wide calls: the build folder's name may hold
+// letters the ANSI code page lacks.
 std::vector<std::uint8_t> readFixture(const std::string& name)
 {
-    std::ifstream in(std::string(FIXTURES) + "/" + name, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = readFile(joinPath(buildTreePath(FIXTURES), name));
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::uint32_t plainChecksum(const std::vector<std::uint8_t>& file, std::uint32_t skip)
