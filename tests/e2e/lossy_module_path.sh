@@ -35,12 +35,21 @@ mkdir -p "$work"
 # Hard links of the rig's prefix, less its users' Temp folders: the tests
 # running beside this one make and remove their scratch folders there while
 # the copy is made. The copy gets empty ones.
+# The files at the prefix's top are the server's own: the registry, which a
+# server rewrites, and the file naming the folder of the server's socket,
+# which the copy's server would rewrite through a link, sending every later
+# program of the rig to a server of its own, with a registry never saved
+# (no PATH). The copy gets the registry by value and no such file, so its
+# server is its own, never the rig's.
 skip=(-path './drive_c/users/*/Temp' -prune)
+server_files=(-path ./wineserver -o -path ./system.reg -o -path ./user.reg -o -path ./userdef.reg)
 (cd "$rig_prefix" && find . "${skip[@]}" -o -type d -print0) | (mkdir -p "$WINEPREFIX" && cd "$WINEPREFIX" && xargs -0 -r mkdir -p)
-(cd "$rig_prefix" && find . "${skip[@]}" -o ! -type d -print0 | xargs -0 -r cp -al --parents -t "$WINEPREFIX")
+(cd "$rig_prefix" && find . "${skip[@]}" -o ! -type d ! \( "${server_files[@]}" \) -print0 |
+    xargs -0 -r cp -al --parents -t "$WINEPREFIX")
 (cd "$rig_prefix" && find . "${skip[@]}" -print0) | (cd "$WINEPREFIX" && xargs -0 -r mkdir -p)
-# The copy's server must be its own, never the rig's.
-rm -f "$WINEPREFIX/booted"
+for file in system.reg user.reg userdef.reg; do
+    [ ! -f "$rig_prefix/$file" ] || cp -p "$rig_prefix/$file" "$WINEPREFIX/$file"
+done
 
 above=$WINEPREFIX/drive_c/lossy/above
 lossy="$above/Ｐlant"
