@@ -151,6 +151,31 @@ jobject applicationLoader(JNIEnv* env, jclass loaderClass, jmethodID systemLoade
     return loader;
 }
 
+// Class.forName(String, boolean, ClassLoader) and
+// ClassLoader.getSystemClassLoader(), through which a class is found without
+// being initialised; a member is null where the VM's library lacks it.
+struct ClassLookup {
+    jclass classClass;
+    jclass loaderClass;
+    jmethodID forName;
+    jmethodID systemLoader;
+};
+
+ClassLookup findClassLookup(JNIEnv* env)
+{
+    ClassLookup lookup = {};
+    lookup.classClass = env->FindClass("java/lang/Class");
+    lookup.loaderClass = env->FindClass("java/lang/ClassLoader");
+    if (lookup.classClass != nullptr)
+        lookup.forName = env->GetStaticMethodID(
+            lookup.classClass, "forName",
+            "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
+    if (lookup.loaderClass != nullptr)
+        lookup.systemLoader = env->GetStaticMethodID(lookup.loaderClass, "getSystemClassLoader",
+                                                     "()Ljava/lang/ClassLoader;");
+    return lookup;
+}
+
 }  // namespace
 
 void lookUpMainClass(JNIEnv* env, const char* slashedName)
@@ -164,17 +189,11 @@ void lookUpMainClass(JNIEnv* env, const char* slashedName)
                                 ? env->GetStaticMethodID(system, "getProperty",
                                                          "(Ljava/lang/String;)Ljava/lang/String;")
                                 : nullptr;
-    jclass classClass = env->FindClass("java/lang/Class");
-    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
-    jmethodID forName =
-        classClass != nullptr
-            ? env->GetStaticMethodID(classClass, "forName",
-                                     "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;")
-            : nullptr;
-    jmethodID systemLoader =
-        loaderClass != nullptr ? env->GetStaticMethodID(loaderClass, "getSystemClassLoader",
-                                                        "()Ljava/lang/ClassLoader;")
-                               : nullptr;
+    const ClassLookup lookup = findClassLookup(env);
+    jclass classClass = lookup.classClass;
+    jclass loaderClass = lookup.loaderClass;
+    jmethodID forName = lookup.forName;
+    jmethodID systemLoader = lookup.systemLoader;
     if (getProperty == nullptr || forName == nullptr || systemLoader == nullptr) {
         env->ExceptionClear();
         writeRecord("lookup", "unavailable: the VM's class library lacks Class.forName or "
@@ -218,17 +237,11 @@ void lookUpSystemLoader(JNIEnv* env, const char* dottedName)
 {
     if (dottedName[0] == '\0' || !jniTableComplete(env))
         return;
-    jclass classClass = env->FindClass("java/lang/Class");
-    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
-    jmethodID forName =
-        classClass != nullptr
-            ? env->GetStaticMethodID(classClass, "forName",
-                                     "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;")
-            : nullptr;
-    jmethodID systemLoader =
-        loaderClass != nullptr ? env->GetStaticMethodID(loaderClass, "getSystemClassLoader",
-                                                        "()Ljava/lang/ClassLoader;")
-                               : nullptr;
+    const ClassLookup lookup = findClassLookup(env);
+    jclass classClass = lookup.classClass;
+    jclass loaderClass = lookup.loaderClass;
+    jmethodID forName = lookup.forName;
+    jmethodID systemLoader = lookup.systemLoader;
     if (forName == nullptr || systemLoader == nullptr) {
         env->ExceptionClear();
         return;
