@@ -15,7 +15,8 @@
 #                time stamp is SOURCE_DATE_EPOCH, else HEAD's commit time
 #   make release make dist, then the archives beside dist/ (one per platform,
 #                and SHA256SUMS), the same bytes from any folder
-#   make fuzz    run every fuzz target for FUZZ_SECONDS each
+#   make fuzz    run every fuzz target for FUZZ_SECONDS each, at random (the
+#                campaign; make test replays the corpus and runs a fixed seed)
 #   make bench   print the speed and size figures
 # WINDOWS_TEST_VM=DIR names a folder of real Windows Java VMs (DIR/win32/jvm.dll,
 # DIR/win64/jvm.dll): the Windows flavours' tests, make demo and make bench then
@@ -124,9 +125,11 @@ test-sanitize: build-sanitize
 
 test: fuzz-brief test-native test-win32 test-win64 test-sanitize
 
-# A short run of each fuzz target keeps them building and alive.
+# Every committed seed and regression input once, then a fixed number of
+# inputs of each target from a fixed seed: the same commit, the same verdict.
+FUZZ_CHECK_RUNS ?= 50000
 fuzz-brief: setup
-	bash scripts/fuzz.sh 20
+	bash scripts/fuzz.sh --check $(FUZZ_CHECK_RUNS)
 
 fuzz: setup
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)

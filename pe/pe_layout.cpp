@@ -63,6 +63,10 @@ PeLayoutFault readPeLayout(const std::uint8_t* data, std::size_t size, PeLayout&
         section.characteristics = leRead32(header + 36);
         if (section.rawSize != 0 && !fitsIn(size, section.rawOffset, section.rawSize))
             return PeLayoutFault::cut;
+        // Section data inside the headers: a stamp that rewrote it would
+        // leave a file shorter than the headers it declares.
+        if (section.rawSize != 0 && section.rawOffset < layout.sizeOfHeaders)
+            return PeLayoutFault::badHeaders;
     }
     return PeLayoutFault::none;
 }

@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz (clang, ASan, UBSan) in
-# build/fuzz and runs every one of them for SECONDS, all at the same time,
-# each from a fresh copy of its committed seed corpus. Prints executions and
-# findings per target; exits non-zero when a target fails to build, stops
-# with an error, or leaves a crash, leak, out-of-memory or time-out input.
+# build/fuzz and runs them.
 #
-#   bash scripts/fuzz.sh SECONDS
+#   bash scripts/fuzz.sh SECONDS     the campaign: every target for SECONDS,
+#                                    all at once, at random
+#   bash scripts/fuzz.sh --check RUNS
+#                                    what make test runs: every committed seed
+#                                    and regression input once, then RUNS
+#                                    inputs of each target from seed 1, so a
+#                                    commit always gets the same verdict
 #
-# The machine's cores are shared out: each target runs as nproc / targets
-# libFuzzer processes (at least one) on one corpus, and its figures are the
-# sums over its own processes.
+# Prints executions and findings per target; exits non-zero when a target
+# fails to build, stops with an error, or leaves a crash, leak,
+# out-of-memory or time-out input.
+#
+# In a campaign the machine's cores are shared out: each target runs as
+# nproc / targets libFuzzer processes (at least one) on one corpus, and its
+# figures are the sums over its own processes. The check runs one process a
+# target, as many targets at once as there are cores: one process on a
+# fixed seed and a fixed number of inputs explores the same way on any
+# machine, however loaded.
 set -u
 
-seconds=${1:-20}
-case "$seconds" in
-    '' | *[!0-9]* | 0) echo "usage: $0 SECONDS (a whole number above 0)" >&2; exit 2 ;;
+mode=campaign
+if [ "${1:-}" = --check ]; then
+    mode=check
+    shift
+fi
+count_arg=${1:-20}
+case "$count_arg" in
+    '' | *[!0-9]* | 0)
+        echo "usage: $0 SECONDS | --check RUNS (a whole number above 0)" >&2
+        exit 2 ;;
 esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +39,7 @@ sources=$root/tests/fuzz
 build=$root/build/fuzz
 work=$build/corpus-work
 findings=$build/findings
+regressions=$sources/regressions
 logs=$build/logs
 
 # name, longest input, dictionary. The configuration and argument inputs go
@@ -101,37 +119,78 @@ done
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:quarantine_size_mb=64}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-echo "fuzz: $count targets, $workers process(es) each, $seconds s"
-pids=""
-while read -r name maxlen dict; do
-    [ -n "$name" ] || continue
-    [ "${built[$name]}" = 1 ] || continue
+# One target's run. The campaign starts from a fresh copy of the seed
+# corpus; the check from a fresh copy of the seeds and the regression inputs,
+# every one of which libFuzzer runs before it mutates anything.
+run_target() {
+    local name=$1 maxlen=$2 dict=$3 worker
     rm -rf "${work:?}/$name" "${findings:?}/$name" "$logs/$name".*.log
     mkdir -p "$work" "$findings/$name"
     cp -R "$sources/corpus/$name" "$work/$name"
-    dictionary=()
-    [ "$dict" != - ] && dictionary=("-dict=$sources/$dict")
-    for worker in $(seq 1 "$workers"); do
+    local extra=()
+    [ "$dict" != - ] && extra+=("-dict=$sources/$dict")
+    if [ "$mode" = check ]; then
+        [ -d "$regressions/$name" ] && extra+=("$regressions/$name")
         # A hang outside any one input (which -timeout covers) is cut off too.
-        timeout -k 10 $((seconds + 60)) "$build/$name" \
-            -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
-            -print_final_stats=1 -artifact_prefix="$findings/$name/" "${dictionary[@]}" \
+        # The values libFuzzer takes from the code's compares differ from
+        # run to run (measured: one seed kept 302 to 355 inputs), so the
+        # check mutates without them; the campaign uses them.
+        timeout -k 10 900 "$build/$name" -seed=1 -runs="$count_arg" -use_cmp=0 -max_len="$maxlen" \
+            -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="$findings/$name/" "$work/$name" "${extra[@]}" \
+            >"$logs/$name.1.log" 2>&1
+        return 0
+    fi
+    for worker in $(seq 1 "$workers"); do
+        timeout -k 10 $((count_arg + 60)) "$build/$name" \
+            -max_total_time="$count_arg" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
+            -print_final_stats=1 -artifact_prefix="$findings/$name/" "${extra[@]}" \
             "$work/$name" >"$logs/$name.$worker.log" 2>&1 &
-        pids="$pids $!"
     done
-done <<<"$targets"
-
-status=0
-for pid in $pids; do
     # The shell's own note on an aborted process would only repeat the table.
-    { wait "$pid"; } 2>/dev/null || true
-done
+    { wait; } 2>/dev/null || true
+}
 
-printf '\n%-22s %7s %14s %12s %8s %9s\n' target workers executions exec/s corpus findings
+if [ "$mode" = check ]; then
+    echo "fuzz: $count targets, every seed and regression input, then $count_arg inputs each from seed 1"
+    # As many targets at once as there are cores; each alone is deterministic.
+    running=0
+    while read -r name maxlen dict; do
+        [ -n "$name" ] || continue
+        [ "${built[$name]}" = 1 ] || continue
+        run_target "$name" "$maxlen" "$dict" &
+        running=$((running + 1))
+        if [ "$running" -ge "$cores" ]; then
+            wait -n 2>/dev/null || true
+            running=$((running - 1))
+        fi
+    done <<<"$targets"
+    wait
+else
+    echo "fuzz: $count targets, $workers process(es) each, $count_arg s"
+    while read -r name maxlen dict; do
+        [ -n "$name" ] || continue
+        [ "${built[$name]}" = 1 ] || continue
+        run_target "$name" "$maxlen" "$dict" &
+    done <<<"$targets"
+    wait
+fi
+
+# The check's figures are the same on every run of one commit, so it shows
+# no rates; the campaign's vary, so it does.
+if [ "$mode" = check ]; then
+    printf '\n%-22s %9s %10s %8s %9s\n' target replayed runs corpus findings
+else
+    printf '\n%-22s %7s %14s %12s %8s %9s\n' target workers executions exec/s corpus findings
+fi
 failed=0
 for name in $names; do
     if [ "${built[$name]}" != 1 ]; then
-        printf '%-22s %7s %14s %12s %8s %9s\n' "$name" - - - - "no build"
+        if [ "$mode" = check ]; then
+            printf '%-22s %9s %10s %8s %9s\n' "$name" - - - "no build"
+        else
+            printf '%-22s %7s %14s %12s %8s %9s\n' "$name" - - - - "no build"
+        fi
         failed=1
         continue
     fi
@@ -156,13 +215,24 @@ for name in $names; do
     if [ "$found" -eq 0 ] && [ "$errors" -gt 0 ]; then
         result="error"
     fi
-    printf '%-22s %7s %14s %12s %8s %9s\n' "$name" "$workers" "$executions" "$rate" "$corpus" "$result"
+    if [ "$mode" = check ]; then
+        replayed=$(find "$sources/corpus/$name" -type f | wc -l)
+        [ -d "$regressions/$name" ] && replayed=$((replayed + $(find "$regressions/$name" -type f | wc -l)))
+        printf '%-22s %9s %10s %8s %9s\n' "$name" "$replayed" "$executions" "$corpus" "$result"
+    else
+        printf '%-22s %7s %14s %12s %8s %9s\n' "$name" "$workers" "$executions" "$rate" "$corpus" "$result"
+    fi
     if [ "$found" -gt 0 ] || [ "$errors" -gt 0 ]; then
         failed=1
     fi
 done
-echo "(executions and exec/s: sums over each target's own processes; corpus: inputs kept)"
+if [ "$mode" = check ]; then
+    echo "(replayed: committed seed and regression inputs; runs: inputs executed in all; corpus: inputs kept)"
+else
+    echo "(executions and exec/s: sums over each target's own processes; corpus: inputs kept)"
+fi
 
+status=0
 if [ "$failed" -ne 0 ]; then
     echo
     for name in $names; do
@@ -171,6 +241,7 @@ if [ "$failed" -ne 0 ]; then
         done
     done
     echo "fuzz: logs in $logs"
+    echo "fuzz: fix what a finding shows, then keep it as a regression input: tests/fuzz/regressions/TARGET/"
     status=1
 fi
 exit $status

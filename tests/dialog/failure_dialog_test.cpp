@@ -3,7 +3,8 @@
 // launcher as a shortcut or `start` does (a detached process: no standard
 // output at all), finds the message box of that process, reads its title
 // and text, closes it and compares the exit status. Started with its output
-// redirected, and in the plain build, the launcher shows no box.
+// redirected (a file, a pipe, NUL), and in the plain build, the launcher
+// shows no box.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -57,23 +58,45 @@ BOOL CALLBACK collectText(HWND child, LPARAM parameter)
     return TRUE;
 }
 
-// Starts program in its folder, detached or with standard output into a
-// file, and waits for it to end; a message box of its own is read and
-// closed on the way.
-Watched watch(const std::string& program, const std::string& folder, bool redirected)
+// Where the started launcher's standard output goes.
+enum class Output {
+    none,  // detached, as a shortcut or `start` leaves it
+    file,
+    pipe,  // as a script that captures the output gives it
+    nul,
+};
+
+// Starts program in its folder with that output, and waits for it to end;
+// a message box of its own is read and closed on the way.
+Watched watch(const std::string& program, const std::string& folder, Output to)
 {
     Watched result;
     std::string commandLine = "\"" + program + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     HANDLE output = INVALID_HANDLE_VALUE;
+    HANDLE pipeEnd = INVALID_HANDLE_VALUE;
     std::string outputPath = joinPath(folder, "output.txt");
     DWORD flags = DETACHED_PROCESS;
     BOOL inherit = FALSE;
-    if (redirected) {
-        SECURITY_ATTRIBUTES attributes = {sizeof attributes, nullptr, TRUE};
-        output = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &attributes,
-                             CREATE_ALWAYS, 0, nullptr);
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, nullptr, TRUE};
+    if (to == Output::file || to == Output::nul) {
+        output = CreateFileA(to == Output::nul ? "NUL" : outputPath.c_str(), GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes,
+                             to == Output::nul ? OPEN_EXISTING : CREATE_ALWAYS, 0, nullptr);
+    } else if (to == Output::pipe) {
+        // A buffer larger than anything the launcher prints: the launcher
+        // never waits for the reader, which reads once it has ended.
+        if (!CreatePipe(&pipeEnd, &output, &attributes, 1 << 16))
+            output = INVALID_HANDLE_VALUE;
+        else
+            SetHandleInformation(pipeEnd, HANDLE_FLAG_INHERIT, 0);
+    }
+    if (to != Output::none) {
+        if (output == INVALID_HANDLE_VALUE) {
+            ADD_FAILURE() << "no output handle: error " << GetLastError();
+            return result;
+        }
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = nullptr;
         startup.hStdOutput = output;
@@ -84,13 +107,17 @@ Watched watch(const std::string& program, const std::string& folder, bool redire
     PROCESS_INFORMATION process = {};
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
-    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, inherit, flags, nullptr,
-                        folder.c_str(), &startup, &process)) {
-        ADD_FAILURE() << "cannot start " << program << ": error " << GetLastError();
-        return result;
-    }
+    const BOOL started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, inherit,
+                                        flags, nullptr, folder.c_str(), &startup, &process);
+    const DWORD startError = GetLastError();
     if (output != INVALID_HANDLE_VALUE)
         CloseHandle(output);
+    if (!started) {
+        if (pipeEnd != INVALID_HANDLE_VALUE)
+            CloseHandle(pipeEnd);
+        ADD_FAILURE() << "cannot start " << program << ": error " << startError;
+        return result;
+    }
     // Looked for until the process ends: a box keeps it alive until closed.
     while (WaitForSingleObject(process.hProcess, 100) == WAIT_TIMEOUT) {
         BoxSearch search = {process.dwProcessId, nullptr};
@@ -113,8 +140,16 @@ Watched watch(const std::string& program, const std::string& folder, bool redire
     result.status = static_cast<int>(status);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    if (redirected)
+    if (to == Output::file)
         result.output = readFile(outputPath);
+    if (pipeEnd != INVALID_HANDLE_VALUE) {
+        // The launcher has ended and its end of the pipe with it.
+        char chunk[4096];
+        DWORD got = 0;
+        while (ReadFile(pipeEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
+            result.output.append(chunk, got);
+        CloseHandle(pipeEnd);
+    }
     return result;
 }
 
@@ -199,6 +234,15 @@ struct Setting {
     }
 };
 
+// The stand-in's exception text: a to z over and over.
+std::string letters(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += static_cast<char>('a' + i % 26);
+    return text;
+}
+
 const std::vector<Case>& cases()
 {
     static const std::vector<Case> table = {
@@ -210,6 +254,10 @@ const std::vector<Case>& cases()
          {"Can not create jvm ", "VM library: standin_vm.dll", "Exit status: 3"}},
         {"no main class", 4, "STANDIN_VM_LACK=class", false,
          {"Call main class failed", "Main class: app/Main", "Exit status: 4"}},
+        // A toString() longer than the launcher keeps: its first 511 units.
+        {"main threw a long text", 5, "STANDIN_VM_THROW=600", false,
+         {"the application's main ended with an exception", "Main class: app/Main",
+          "Exception: " + letters(511), "Exit status: 5"}},
         {"main threw", 5, "", true,
          {"the application's main ended with an exception",
           "Main class: org/example/shipped/Ending",
@@ -233,7 +281,7 @@ TEST(FailureDialog, EachFailureShowsItsBoxAndKeepsItsStatus)
         layOut(c, folder);
         Setting setting(c.standinSetting);
 
-        Watched run = watch(program, folder, false);
+        Watched run = watch(program, folder, Output::none);
 
         EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.boxSeen);
@@ -242,18 +290,21 @@ TEST(FailureDialog, EachFailureShowsItsBoxAndKeepsItsStatus)
     }
 }
 
-// With somewhere for its output to go, the dialog build prints as always
-// and shows nothing; the plain build never shows a box.
+// With somewhere for its output to go (a file, a pipe that a script reads,
+// NUL) the dialog build prints as always and shows nothing: a modal box
+// would hang the script. The plain build never shows a box.
 TEST(FailureDialog, NoBoxWithOutputRedirectedOrInThePlainBuild)
 {
     struct Row {
         const char* what;
         const char* launcher;
-        bool redirected;
+        Output to;
     } rows[] = {
-        {"dialog build, output redirected", DIALOG_LAUNCHER, true},
-        {"plain build, no output", PLAIN_LAUNCHER, false},
-        {"plain build, output redirected", PLAIN_LAUNCHER, true},
+        {"dialog build, output to a file", DIALOG_LAUNCHER, Output::file},
+        {"dialog build, output to a pipe", DIALOG_LAUNCHER, Output::pipe},
+        {"dialog build, output to NUL", DIALOG_LAUNCHER, Output::nul},
+        {"plain build, no output", PLAIN_LAUNCHER, Output::none},
+        {"plain build, output to a file", PLAIN_LAUNCHER, Output::file},
     };
     int number = 0;
     for (const Row& row : rows) {
@@ -271,11 +322,11 @@ TEST(FailureDialog, NoBoxWithOutputRedirectedOrInThePlainBuild)
             layOut(c, folder);
             Setting setting(c.standinSetting);
 
-            Watched run = watch(program, folder, row.redirected);
+            Watched run = watch(program, folder, row.to);
 
             EXPECT_EQ(run.status, c.status);
             EXPECT_FALSE(run.boxSeen) << run.text;
-            if (row.redirected) {
+            if (row.to == Output::file || row.to == Output::pipe) {
                 EXPECT_NE(run.output.find(expand(c.lines.front(), folder) + "\r\n"),
                           std::string::npos)
                     << run.output;

@@ -133,6 +133,40 @@ TEST_P(VmBootstrap, VmWithOnlyTheLaunchCallsAndTheExceptionTestLaunches)
     EXPECT_EQ(run.output.find("unexpected"), std::string::npos);
 }
 
+// The text a failure notice shows is the exception's toString(), kept in a
+// buffer of 512 units: a longer one is cut to 511 and its terminator, never
+// written past the end (the sanitized build watches the launcher's writes).
+TEST_P(VmBootstrap, AnExceptionTextOfAnyLengthIsCutToItsBuffer)
+{
+    const struct {
+        const char* length;
+        const char* asked;  // the units the launcher copies
+    } cases[] = {
+        {"0", nullptr}, {"1", "1"}, {"510", "510"}, {"511", "511"}, {"512", "511"},
+        {"513", "511"}, {"4000", "511"},
+    };
+    LaunchFolder folder = makeLaunchFolder();
+    writeConfiguration(folder, configuration(standinVm(), "-Da", "app.Main"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("toString() of ") + c.length + " units");
+        StandinSetting setting("STANDIN_VM_THROW", c.length);
+        ProgramRun run = launch(folder, GetParam(), {});
+        EXPECT_EQ(run.status, 5);
+        if (c.asked != nullptr)
+            EXPECT_NE(run.output.find(std::string("GetStringRegion start=0 length=") + c.asked + "\n"),
+                      std::string::npos)
+                << run.output;
+        else
+            EXPECT_EQ(run.output.find("GetStringRegion"), std::string::npos) << run.output;
+        // No Thread class, so no handler: the VM describes the exception.
+        EXPECT_NE(run.output.find("Throw\nExceptionDescribe\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("DestroyJavaVM\n" + launcherLine("the application's main ended with an exception")),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("unexpected"), std::string::npos) << run.output;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, VmBootstrap, ::testing::Values(Build::console, Build::windowed),
                          [](const ::testing::TestParamInfo<Build>& info) {
                              return buildName(info.param);

@@ -12,11 +12,18 @@
 //   CallStaticVoidMethod argument=null|non-null
 //   ExceptionCheck                     answered false: main ran to its end
 //   DestroyJavaVM
+// When main throws (STANDIN_VM_THROW), the launcher's look at the exception
+// in between: ExceptionOccurred, ExceptionClear, GetMethodID [name],
+// CallObjectMethod, GetStringLength, GetStringRegion start=S length=L,
+// Throw, ExceptionDescribe.
 // A line starting "unexpected:" reports a call that no launcher should make.
 //
 // Told through the environment, never through the launcher:
 //   STANDIN_VM_CREATE_RESULT=R   JNI_CreateJavaVM returns R (R != 0)
 //   STANDIN_VM_LACK=class|main   FindClass / GetStaticMethodID return null
+//   STANDIN_VM_THROW=N           main throws an exception whose toString() is
+//                                N UTF-16 units long; this VM has no Thread
+//                                class, so no handler can take it
 // Built with STANDIN_WITHOUT_CREATE or STANDIN_WITHOUT_DEFAULTS, the library
 // lacks that export. Built with STANDIN_WITH_RUNTIME (Windows), it imports
 // standin_vm_runtime.dll, as a bundled jvm.dll imports the C runtime beside
@@ -49,7 +56,11 @@ extern JavaVM_ vm;
 // Handles this VM gives out; anything else handed back is a launcher fault.
 char classObject;
 char methodObject;
+char throwableObject;
+char stringObject;
 int destroyCount;
+// The exception main left pending, when told to throw.
+bool pending;
 
 #ifdef _WIN32
 DWORD creatingThread;
@@ -121,6 +132,8 @@ jclass JNICALL findClass(JNIEnv* calledEnv, const char* name)
     report("FindClass " + bracketed(name));
     if (setting("STANDIN_VM_LACK") == "class")
         return nullptr;
+    if (!setting("STANDIN_VM_THROW").empty() && std::strcmp(name, "java/lang/Thread") == 0)
+        return nullptr;
     return reinterpret_cast<jclass>(&classObject);
 }
 
@@ -138,6 +151,7 @@ jmethodID JNICALL getStaticMethodId(JNIEnv* calledEnv, jclass cls, const char* n
 
 void reportStaticVoidCall(JNIEnv* calledEnv, jclass cls, jmethodID method, jobject argument)
 {
+    pending = !setting("STANDIN_VM_THROW").empty();
     checkCall(calledEnv, "CallStaticVoidMethod");
     if (cls != reinterpret_cast<jclass>(&classObject) ||
         method != reinterpret_cast<jmethodID>(&methodObject))
@@ -159,12 +173,92 @@ void JNICALL callStaticVoidMethod(JNIEnv* calledEnv, jclass cls, jmethodID metho
     va_end(args);
 }
 
-// main never throws here: the real VMs show what a thrown exception does.
+// main throws only when told to: the real VMs show what a thrown exception
+// does; this shows what the launcher's buffers make of one.
 jboolean JNICALL exceptionCheck(JNIEnv* calledEnv)
 {
     checkCall(calledEnv, "ExceptionCheck");
     report("ExceptionCheck");
-    return JNI_FALSE;
+    return pending ? JNI_TRUE : JNI_FALSE;
+}
+
+jthrowable JNICALL exceptionOccurred(JNIEnv* calledEnv)
+{
+    checkCall(calledEnv, "ExceptionOccurred");
+    report("ExceptionOccurred");
+    return pending ? reinterpret_cast<jthrowable>(&throwableObject) : nullptr;
+}
+
+void JNICALL exceptionClear(JNIEnv* calledEnv)
+{
+    checkCall(calledEnv, "ExceptionClear");
+    report("ExceptionClear");
+    pending = false;
+}
+
+jint JNICALL throwAgain(JNIEnv* calledEnv, jthrowable thrown)
+{
+    checkCall(calledEnv, "Throw");
+    report("Throw");
+    if (thrown != reinterpret_cast<jthrowable>(&throwableObject))
+        report("unexpected: Throw of an object this VM never gave out");
+    pending = true;
+    return JNI_OK;
+}
+
+// Describing clears the exception, as the JNI specification says.
+void JNICALL exceptionDescribe(JNIEnv* calledEnv)
+{
+    checkCall(calledEnv, "ExceptionDescribe");
+    report("ExceptionDescribe");
+    pending = false;
+}
+
+jmethodID JNICALL getMethodId(JNIEnv* calledEnv, jclass cls, const char* name, const char*)
+{
+    checkCall(calledEnv, "GetMethodID");
+    if (cls != reinterpret_cast<jclass>(&classObject))
+        report("unexpected: GetMethodID on a class this VM never gave out");
+    report("GetMethodID " + bracketed(name));
+    return reinterpret_cast<jmethodID>(&methodObject);
+}
+
+// Throwable.toString(): the only instance method a launcher calls.
+jobject JNICALL callObjectMethodV(JNIEnv* calledEnv, jobject object, jmethodID, va_list)
+{
+    checkCall(calledEnv, "CallObjectMethod");
+    report("CallObjectMethod");
+    if (object != reinterpret_cast<jobject>(&throwableObject))
+        report("unexpected: CallObjectMethod on an object this VM never gave out");
+    return reinterpret_cast<jobject>(&stringObject);
+}
+
+jsize thrownTextLength()
+{
+    return static_cast<jsize>(std::strtol(setting("STANDIN_VM_THROW").c_str(), nullptr, 10));
+}
+
+jsize JNICALL getStringLength(JNIEnv* calledEnv, jstring text)
+{
+    checkCall(calledEnv, "GetStringLength");
+    report("GetStringLength");
+    if (text != reinterpret_cast<jstring>(&stringObject))
+        report("unexpected: GetStringLength of a string this VM never gave out");
+    return thrownTextLength();
+}
+
+// Writes every unit asked for, so that the sanitizers see a buffer too short.
+void JNICALL getStringRegion(JNIEnv* calledEnv, jstring, jsize start, jsize length, jchar* units)
+{
+    checkCall(calledEnv, "GetStringRegion");
+    report("GetStringRegion start=" + std::to_string(static_cast<long>(start)) +
+           " length=" + std::to_string(static_cast<long>(length)));
+    if (start < 0 || length < 0 || start + length > thrownTextLength()) {
+        report("unexpected: GetStringRegion outside the string");
+        return;
+    }
+    for (jsize i = 0; i < length; ++i)
+        units[i] = static_cast<jchar>('a' + (start + i) % 26);
 }
 
 jint JNICALL destroyJavaVm(JavaVM* calledVm)
@@ -190,6 +284,14 @@ JNINativeInterface_ makeEnvTable()
     table.CallStaticVoidMethod = callStaticVoidMethod;
     table.CallStaticVoidMethodV = callStaticVoidMethodV;
     table.ExceptionCheck = exceptionCheck;
+    table.ExceptionOccurred = exceptionOccurred;
+    table.ExceptionClear = exceptionClear;
+    table.ExceptionDescribe = exceptionDescribe;
+    table.Throw = throwAgain;
+    table.GetMethodID = getMethodId;
+    table.CallObjectMethodV = callObjectMethodV;
+    table.GetStringLength = getStringLength;
+    table.GetStringRegion = getStringRegion;
     return table;
 }
 

@@ -166,7 +166,11 @@ TEST(PeStamp, RefusesWhatItCannotStampWhole)
         {"a byte after the last section", in, StampFault::trailingData},
         {"no PE signature", in, StampFault::notPe},
         {"headers cut", std::vector<std::uint8_t>(in.begin(), in.begin() + 0x100), StampFault::cut},
+        // Rewritten in place, that section would leave a file shorter
+        // than the headers it declares (found by fuzz_stamp_input).
+        {"a section's data inside the headers", in, StampFault::badHeaders},
     };
+    lePut32(&cases[4].file[layout.optionalAt + 60], layout.sizeOfHeaders + 1);
     lePut32(&cases[0].file[layout.directoryAt + 8 * peDirectorySecurity], 0x2000);
     lePut32(&cases[0].file[layout.directoryAt + 8 * peDirectorySecurity + 4], 0x100);
     cases[1].file.push_back(0);
@@ -176,6 +180,59 @@ TEST(PeStamp, RefusesWhatItCannotStampWhole)
         std::vector<std::uint8_t> out;
         EXPECT_EQ(stamp(c.file, request, out), c.fault);
         EXPECT_TRUE(out.empty());
+    }
+}
+
+// A new section needs a 40-byte header after the table, before the headers
+// end (where the first section's bytes begin in a linked program). The
+// table is moved, its optional header grown to match, so that it ends
+// room bytes before: a header written in less would overwrite the code.
+TEST(PeStamp, ANewSectionHeaderNeedsItsFortyBytes)
+{
+    const std::vector<std::uint8_t> in = readFixture("vm-pe32");
+    static PeLayout layout;
+    ASSERT_EQ(readPeLayout(in.data(), in.size(), layout), PeLayoutFault::none);
+    std::uint32_t firstRaw = layout.sizeOfHeaders;
+    for (int i = 0; i < layout.sectionCount; ++i) {
+        if (layout.sections[i].rawSize != 0 && layout.sections[i].rawOffset < firstRaw)
+            firstRaw = layout.sections[i].rawOffset;
+    }
+    ASSERT_EQ(firstRaw, layout.sizeOfHeaders) << "the fixture's first section follows its headers";
+    const std::uint32_t tableSize = 40u * static_cast<std::uint32_t>(layout.sectionCount);
+    StampRequest request{};
+    request.version = g_version;
+    request.versionSize = sizeof g_version;
+    const struct {
+        std::uint32_t room;
+        StampFault fault;
+    } cases[] = {{0, StampFault::noRoomForSection}, {1, StampFault::noRoomForSection},
+                 {39, StampFault::noRoomForSection}, {40, StampFault::none},
+                 {41, StampFault::none}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("room after the table: " + std::to_string(c.room));
+        const std::uint32_t tableAt = layout.sizeOfHeaders - c.room - tableSize;
+        ASSERT_GE(tableAt, layout.sectionTableAt);
+        std::vector<std::uint8_t> file = in;
+        for (std::uint32_t i = layout.sectionTableAt; i < layout.sizeOfHeaders; ++i)
+            file[i] = 0;
+        for (std::uint32_t i = 0; i < tableSize; ++i)
+            file[tableAt + i] = in[layout.sectionTableAt + i];
+        lePut16(&file[layout.peAt + 20], tableAt - layout.optionalAt);
+        static PeLayout moved;
+        ASSERT_EQ(readPeLayout(file.data(), file.size(), moved), PeLayoutFault::none);
+        ASSERT_EQ(moved.sectionTableAt + tableSize + c.room, moved.sizeOfHeaders);
+
+        std::vector<std::uint8_t> out;
+        EXPECT_EQ(stamp(file, request, out), c.fault);
+        if (c.fault != StampFault::none) {
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        static PeLayout after;
+        ASSERT_EQ(readPeLayout(out.data(), out.size(), after), PeLayoutFault::none);
+        EXPECT_EQ(after.sectionCount, layout.sectionCount + 1);
+        for (std::uint32_t i = layout.sizeOfHeaders; i < in.size(); ++i)
+            ASSERT_EQ(out[i], file[i]) << "the sections' byte " << i << " changed";
     }
 }
 
