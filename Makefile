@@ -101,27 +101,28 @@ $(foreach f,$(FLAVOURS),$(eval $(call flavour,$(f))))
 
 build: $(addprefix build-,$(FLAVOURS))
 
+# As many tests at once as the machine has cores (JOBS): on two cores two,
+# on fifteen fifteen. Tests that share something of the rig (its desktop's
+# window order, the dictionary's mapping name) say so to CTest, which never
+# runs them at the same time.
+CTEST := ctest -j $(JOBS)
+
 test-native: build-native
-	ctest --preset native
+	$(CTEST) --preset native
 
 # Each Wine rig comes up once, before any of its tests runs. The 64-bit
 # tests also pair the 64-bit bridge with the 32-bit build's dictionary (and
 # the reverse), so the 32-bit build comes first.
-# Under load, Wine now and then fails to start a process at all (error 1359,
-# seen on the 64-bit rig with unchanged code): a failed test there runs
-# once more, so only a fault that repeats fails the run.
-WINE_CTEST_RETRY := --repeat until-pass:2
-
 test-win32: build-win32
 	bash scripts/wine-rig.sh start
-	ctest --preset win32 $(WINE_CTEST_RETRY)
+	$(CTEST) --preset win32
 
 test-win64: build-win64 build-win32
 	LAUNCHER_WINE_ARCH=win64 bash scripts/wine-rig.sh start
-	ctest --preset win64 $(WINE_CTEST_RETRY)
+	$(CTEST) --preset win64
 
 test-sanitize: build-sanitize
-	ctest --preset sanitize
+	$(CTEST) --preset sanitize
 
 test: fuzz-brief test-native test-win32 test-win64 test-sanitize
 

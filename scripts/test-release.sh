@@ -110,9 +110,20 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=Release Test Signe
     -addext extendedKeyUsage=codeSigning -keyout "$keys/key.pem" -out "$keys/cert.pem" 2>/dev/null
 openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=Someone Else" \
     -keyout "$keys/other-key.pem" -out "$keys/other-cert.pem" 2>/dev/null
+# A certificate whose issuer the signature does not carry, as when a chain
+# is left out: osslsigncode signs with it, and the signature does not verify.
+openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=Unknown Issuer" \
+    -addext basicConstraints=critical,CA:TRUE -keyout "$keys/issuer-key.pem" -out "$keys/issuer.pem" 2>/dev/null
+openssl req -newkey rsa:2048 -nodes -subj "/CN=Orphan Signer" -keyout "$keys/orphan-key.pem" \
+    -out "$keys/orphan.csr" 2>/dev/null
+printf 'extendedKeyUsage=codeSigning\n' >"$keys/orphan.ext"
+openssl x509 -req -in "$keys/orphan.csr" -CA "$keys/issuer.pem" -CAkey "$keys/issuer-key.pem" \
+    -CAcreateserial -days 30 -extfile "$keys/orphan.ext" -out "$keys/orphan.pem" 2>/dev/null
 printf 'pass word ü\n' >"$keys/password"
 printf 'not it\n' >"$keys/wrong-password"
 openssl pkcs12 -export -inkey "$keys/key.pem" -in "$keys/cert.pem" -out "$keys/signer.p12" \
+    -passout "file:$keys/password"
+openssl pkcs12 -export -inkey "$keys/orphan-key.pem" -in "$keys/orphan.pem" -out "$keys/orphan.p12" \
     -passout "file:$keys/password"
 # The token: SoftHSM's own folder and configuration, the key under id 5a17.
 mkdir -p "$keys/tokens"
@@ -232,6 +243,7 @@ refusals=(
     "SIGN_PASSWORD_FILE: no such file: $keys/none|SIGN_PKCS12=$keys/signer.p12|SIGN_PASSWORD_FILE=$keys/none"
     "SIGN_PASSWORD_FILE: not given|SIGN_PKCS12=$keys/signer.p12"
     "SIGN_PKCS12: not a PKCS#12 file|SIGN_PKCS12=$keys/cert.pem|SIGN_PASSWORD_FILE=$keys/password"
+    "SIGN_PKCS12: the signature of win32/guilauncher.exe does not verify|SIGN_PKCS12=$keys/orphan.p12|SIGN_PASSWORD_FILE=$keys/password"
     "SIGN_KEY_ID: no such key on the token: 77|SIGN_PKCS11_MODULE=$module|SIGN_KEY_ID=77|SIGN_CERT=$keys/cert.pem|SIGN_PASSWORD_FILE=$keys/pin"
     "SIGN_KEY_ID: neither hex digits nor a pkcs11: URI|SIGN_PKCS11_MODULE=$module|SIGN_KEY_ID=signer|SIGN_CERT=$keys/cert.pem|SIGN_PASSWORD_FILE=$keys/pin"
     "SIGN_PASSWORD_FILE: the token does not take the PIN|SIGN_PKCS11_MODULE=$module|SIGN_KEY_ID=5a17|SIGN_CERT=$keys/cert.pem|SIGN_PASSWORD_FILE=$keys/wrong-pin"

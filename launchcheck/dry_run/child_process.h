@@ -28,6 +28,11 @@ enum class ChildEnd {
 ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, LineSink sink,
                   int& exitStatus);
 
+// Why the last runChild that ended notStarted could not start it: the
+// system's error code (Windows' GetLastError, Linux's errno), 0 when the
+// cause was the check's own (a command line too long for its buffer).
+unsigned long childStartError();
+
 // Inside the child, before the launcher's steps: has the loader search the
 // launcher's folder where it would search the program's own (Windows; the
 // child's folder then holds nothing else). Nothing on Linux, which

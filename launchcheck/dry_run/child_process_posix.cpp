@@ -4,6 +4,7 @@
 #include "environment_options.h"
 #include "output_lines.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -80,10 +81,22 @@ void launcherOwnPath(const char* given, char* out, std::size_t capacity)
     std::snprintf(out, capacity, "%s", given);
 }
 
+namespace {
+
+unsigned long g_startError;
+
+}  // namespace
+
+unsigned long childStartError()
+{
+    return g_startError;
+}
+
 ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, LineSink sink,
                   int& exitStatus)
 {
     exitStatus = -1;
+    g_startError = 0;
     startOutputLines();
     static char self[4096];
     ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -97,8 +110,10 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     argv[count + 1] = nullptr;
 
     int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        g_startError = static_cast<unsigned long>(errno);
         return ChildEnd::notStarted;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -110,6 +125,7 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     close(pipeEnds[1]);
     if (spawned != 0) {
         close(pipeEnds[0]);
+        g_startError = static_cast<unsigned long>(spawned);
         return ChildEnd::notStarted;
     }
 

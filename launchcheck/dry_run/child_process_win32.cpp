@@ -177,15 +177,34 @@ bool environmentValue(const char* name, char* out, std::size_t capacity)
     return true;
 }
 
+namespace {
+
+unsigned long g_startError;
+
+// The system's reason for a start that failed, kept for childStartError.
+ChildEnd notStartedBecause(DWORD error)
+{
+    g_startError = error;
+    return ChildEnd::notStarted;
+}
+
+}  // namespace
+
+unsigned long childStartError()
+{
+    return g_startError;
+}
+
 ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, LineSink sink,
                   int& exitStatus)
 {
     exitStatus = -1;
+    g_startError = 0;
     startOutputLines();
     const DWORD selfCapacity = sizeof g_self / sizeof g_self[0];
     DWORD selfLength = GetModuleFileNameW(nullptr, g_self, selfCapacity);
     if (selfLength == 0 || selfLength >= selfCapacity)
-        return ChildEnd::notStarted;
+        return notStartedBecause(GetLastError());
     // The child never reads its own name: a fixed one keeps the line ANSI.
     std::size_t length = 0;
     g_commandLine[0] = '\0';
@@ -203,7 +222,7 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
-        return ChildEnd::notStarted;
+        return notStartedBecause(GetLastError());
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     HANDLE nothing = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                  OPEN_EXISTING, 0, nullptr);
@@ -221,13 +240,14 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     bool placed = placeCopy();
     BOOL started = placed && CreateProcessW(g_copy, g_wideCommandLine, nullptr, nullptr, TRUE,
                                             CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    const DWORD startError = started ? 0 : GetLastError();
     CloseHandle(writeEnd);
     if (nothing != INVALID_HANDLE_VALUE)
         CloseHandle(nothing);
     if (!started) {
         CloseHandle(readEnd);
         removeCopy();
-        return ChildEnd::notStarted;
+        return notStartedBecause(startError);
     }
     CloseHandle(process.hThread);
 

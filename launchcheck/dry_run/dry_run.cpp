@@ -317,7 +317,16 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
         std::strcmp(record("system loader"), "found") != 0)
         end = runOneChild(programPath, windowed, count, arguments, tail, true, exitStatus);
     if (end == ChildEnd::notStarted) {
-        reportNote("the child process could not be started: no dry run");
+        // The system's code tells a start the system refused (Wine's 1359,
+        // say) from one this check could not even ask for.
+        char note[96];
+        const unsigned long error = childStartError();
+        if (error != 0)
+            std::snprintf(note, sizeof note, "the child process could not be started (error %lu): no dry run",
+                          error);
+        else
+            std::snprintf(note, sizeof note, "the child process could not be started: no dry run");
+        reportNote(note);
         outcome.end = DryRunEnd::noAnswer;
         return;
     }

@@ -373,6 +373,43 @@ std::string padded(const std::string& path, size_t length)
 
 // ---- cases ---------------------------------------------------------------------
 
+// The desktop's windows, top first, as one snapshot: other tests' programs
+// on the rig's desktop create windows meanwhile (every Wine program that
+// makes a window gets a hidden one of its own), so only the order of the
+// two windows a case compares is the case's own.
+BOOL CALLBACK listWindow(HWND window, LPARAM parameter)
+{
+    reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(window);
+    return TRUE;
+}
+
+std::string describeWindow(HWND window)
+{
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    return std::string(className) + " of process " + std::to_string(owner) +
+           (IsWindowVisible(window) ? ", visible" : ", hidden");
+}
+
+::testing::AssertionResult isAbove(HWND upper, HWND lower)
+{
+    std::vector<HWND> order;
+    EnumWindows(listWindow, reinterpret_cast<LPARAM>(&order));
+    std::string seen;
+    for (HWND window : order) {
+        if (window == upper)
+            return ::testing::AssertionSuccess();
+        if (window == lower)
+            return ::testing::AssertionFailure() << "below it, after: " << (seen.empty() ? "none" : seen);
+        if (!seen.empty())
+            seen += "; ";
+        seen += describeWindow(window);
+    }
+    return ::testing::AssertionFailure() << "neither window is on the desktop";
+}
+
 TEST_F(BridgeQuery, RunningDictionaryGetsTheWordsBytesAndIsRaised)
 {
     const LogRecord running = runStandin(dictionary, "window");
@@ -408,14 +445,14 @@ TEST_F(BridgeQuery, RunningDictionaryGetsTheWordsBytesAndIsRaised)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        ASSERT_EQ(GetTopWindow(nullptr), cover);
+        ASSERT_TRUE(isAbove(cover, running.window));
         FakeArray program = text(row.program);
         FakeArray word = text(row.word);
 
         QueryResult result = query(&program, &word);
 
         EXPECT_EQ(result.value, TRUE) << "not BringWindowToTop's value";
-        EXPECT_EQ(GetTopWindow(nullptr), running.window) << "the dictionary was not raised";
+        EXPECT_TRUE(isAbove(running.window, cover)) << "the dictionary was not raised";
         EXPECT_EQ(result.events, fullCopy(&program, &word));
         // SendMessageA returns only after the window handled it: no waiting.
         std::vector<LogRecord> received = records("copydata");

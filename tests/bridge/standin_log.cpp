@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "process_start_win32.h"
 #include "test_support.h"
 
 namespace {
@@ -92,8 +93,8 @@ LogRecord runStandin(const std::string& logPath, const std::string& program,
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(wideText(program).c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        wideText(folder).c_str(), &startup, &process)) {
+    if (!startProcessW(wideText(program).c_str(), &line[0], FALSE, 0, wideText(folder).c_str(),
+                       &startup, &process, program)) {
         ADD_FAILURE() << "cannot start " << program;
         return {};
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "failure_dialog_title.h"
+#include "process_start_win32.h"
 #include "test_support.h"
 
 namespace {
@@ -107,8 +108,8 @@ Watched watch(const std::string& program, const std::string& folder, Output to)
     PROCESS_INFORMATION process = {};
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
-    const BOOL started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, inherit,
-                                        flags, nullptr, folder.c_str(), &startup, &process);
+    const BOOL started =
+        startProcessA(program.c_str(), line.data(), inherit, flags, folder.c_str(), &startup, &process);
     const DWORD startError = GetLastError();
     if (output != INVALID_HANDLE_VALUE)
         CloseHandle(output);
@@ -143,10 +144,14 @@ Watched watch(const std::string& program, const std::string& folder, Output to)
     if (to == Output::file)
         result.output = readFile(outputPath);
     if (pipeEnd != INVALID_HANDLE_VALUE) {
-        // The launcher has ended and its end of the pipe with it.
+        // All the launcher wrote is there once it has ended; the pipe may
+        // stay open, though: a program started meanwhile (Wine's desktop
+        // process, when a box was the desktop's first window) holds the
+        // launcher's handles, so only what is there is read.
         char chunk[4096];
-        DWORD got = 0;
-        while (ReadFile(pipeEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        DWORD available = 0, got = 0;
+        while (PeekNamedPipe(pipeEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+               ReadFile(pipeEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
             result.output.append(chunk, got);
         CloseHandle(pipeEnd);
     }

@@ -4,7 +4,8 @@
 # its exit status and the one line it must write on stderr. Run with the
 # build machine's tool and with the Windows tool under Wine; either way
 # nothing may appear on stdout, no output file (nor a temporary one) may be
-# left, and the input must be unchanged.
+# left, and the input must be unchanged, however the output names it. Then
+# what both tools must take: an output that exists already, replaced whole.
 #
 #   stamp_refusals.sh WORK LAUNCHER DLL HOST_TOOL WINDOWS_TOOL SOURCE WINE...
 set -eu
@@ -29,6 +30,8 @@ bash "$source/tests/format/make_icon.sh" "$in/cut.ico" 16 32 48 && truncate -s -
 mkdir "$in/folder.exe"
 echo "MZ but nothing more" >"$in/text.exe"
 cp "$in/app.exe" "$in/trailing.exe" && printf 'payload' >>"$in/trailing.exe"
+# The input under a second name of its own.
+ln "$in/app.exe" "$in/link.exe"
 # A real signature: a throwaway certificate, and osslsigncode as a release would sign.
 openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=stamp-test -days 2 \
     -keyout "$work/key.pem" -out "$work/cert.pem" >/dev/null 2>&1
@@ -37,7 +40,9 @@ osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -in "$in/app.exe"
 long=$(printf 'x%.0s' $(seq 1024))
 
 version_line="--product-version is not one to four numbers from 0 to 65535 separated by dots"
-# Each row: status|where (both, or linux: a byte no Windows command line can hold)|input|output|
+# Each row: status|where (both; linux: a byte no Windows command line can hold; windows: names
+# that differ in case only)|input|output (=IN the input as given, =DOT through its folder's ".",
+# =CASE in capitals, =LINK a hard link to it)|
 # expected line (IN and OUT stand for the paths as the tool was given them)|options...
 rows=(
     "1|both|missing.exe|app.exe|Program file IN cannot be stamped: no such file|--product-name|X"
@@ -62,6 +67,9 @@ rows=(
     "1|both|app.exe|app.exe|--manifest file @html.manifest is not a usable manifest: its root element is no assembly of urn:schemas-microsoft-com:asm.v1|--manifest|@html.manifest"
     "1|both|app.exe|app.exe|--manifest file @dtd.manifest is not a usable manifest: it has a document type declaration, which no manifest may hold|--manifest|@dtd.manifest"
     "1|both|app.exe|=IN|Output file OUT is not written: it is the input file, which is never changed|--product-name|X"
+    "1|both|app.exe|=DOT|Output file OUT is not written: it is the input file, which is never changed|--product-name|X"
+    "1|windows|app.exe|=CASE|Output file OUT is not written: it is the input file, which is never changed|--product-name|X"
+    "1|both|app.exe|=LINK|Output file OUT is not written: it is the input file, which is never changed|--product-name|X"
     "2|both|app.exe|app.exe|launchstamp: nothing to stamp: give --icon, a version block's text or --manifest"
     "2|both|app.exe|app.exe|launchstamp: --name: no such option (launchstamp --help lists them)|--name|X"
     "2|both|app.exe|app.exe|launchstamp: --icon is given twice|--icon|@app.ico|--icon|@app.ico"
@@ -88,9 +96,14 @@ for tool in linux windows; do
         done
         input_path=$(path "$in/$input")
         output_path=$(path "$work/out/$output")
-        [ "$output" = "=IN" ] && output_path=$input_path
+        case $output in
+            =IN) output_path=$input_path ;;
+            =DOT) output_path=$(path "$in/./$input") ;;
+            =CASE) output_path=$(path "$in/${input^^}") ;;
+            =LINK) output_path=$(path "$in/link.exe") ;;
+        esac
         before=$(find "$in" -type f -exec sha256sum {} + | sort)
-        label="$tool: ${expected:0:90}"
+        label="$tool: ${expected:0:90} (output $output)"
         set +e
         "${run[@]}" "$input_path" "$output_path" "${options[@]}" >"$work/stdout" 2>"$work/stderr"
         got=$?
@@ -108,4 +121,29 @@ for tool in linux windows; do
         [ "$before" = "$(find "$in" -type f -exec sha256sum {} + | sort)" ] || fail "$label: an input changed"
         echo "ok: $label"
     done
+done
+
+# Stamping onto an output that exists, twice: each run replaces it whole,
+# and the second gives the bytes a first stamp with its values gives.
+for tool in linux windows; do
+    if [ $tool = linux ]; then
+        path() { printf '%s' "$1"; }
+        run=("$host_tool")
+    else
+        path() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
+        run=("$@" "$(path "$work/launchstamp.exe")")
+    fi
+    rm -rf "$work/out" && mkdir -p "$work/out/twice" "$work/out/once"
+    for values in "First|1.0" "Second|2.0"; do
+        "${run[@]}" "$(path "$in/app.exe")" "$(path "$work/out/twice/app.exe")" \
+            --product-name "${values%|*}" --product-version "${values#*|}" \
+            >"$work/stdout" 2>"$work/stderr" || { cat "$work/stderr"; fail "$tool: stamping onto app.exe ($values)"; }
+    done
+    "${run[@]}" "$(path "$in/app.exe")" "$(path "$work/out/once/app.exe")" \
+        --product-name Second --product-version 2.0 >"$work/stdout" 2>"$work/stderr" ||
+        { cat "$work/stderr"; fail "$tool: stamping a fresh app.exe"; }
+    cmp -s "$work/out/twice/app.exe" "$work/out/once/app.exe" ||
+        fail "$tool: the second stamp onto an existing output is not the fresh stamp's bytes"
+    [ "$(ls -A "$work/out/twice")" = app.exe ] || fail "$tool: left $(ls -A "$work/out/twice")"
+    echo "ok: $tool: an existing output replaced whole, twice"
 done

@@ -2,7 +2,8 @@
 # make release twice, from two fresh checkouts of the commit checked out
 # here, in folders of different names (one with a blank and letters outside
 # ASCII) at different times: the archives and SHA256SUMS must be the same
-# bytes. Prints the archives' sizes and digests.
+# bytes, their members in sorted order. Prints the archives' sizes and
+# digests.
 #
 #   bash tests/release/two_folders.sh WORK [JOBS]
 # WORK is emptied first. Each checkout builds the shipped programs of every
@@ -31,6 +32,14 @@ for file in "$one"/*; do
     cmp "$file" "$two/${file##*/}" || fail "${file##*/} differs between the two folders"
 done
 (cd "$one" && sha256sum --check --quiet SHA256SUMS) || fail "SHA256SUMS does not match the archives"
+# Both folders sit on one file system, which may list them alike by chance:
+# the members must stand in sorted order, whatever order it lists them in.
+for archive in "$one"/*.zip; do
+    zipinfo -1 "$archive" | LC_ALL=C sort -c || fail "${archive##*/}: members not in sorted order"
+done
+for archive in "$one"/*.tar.gz; do
+    tar -tzf "$archive" | LC_ALL=C sort -c || fail "${archive##*/}: members not in sorted order"
+done
 ls -l "$one"
 cat "$one/SHA256SUMS"
 echo "ok: two make release runs from two folders give the same archives and checksums"

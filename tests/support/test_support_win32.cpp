@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "process_start_win32.h"
 
 namespace {
 
@@ -294,18 +297,37 @@ std::string startFailure(OutputPipes& pipes)
     return written.empty() ? text : text + ": " + written;
 }
 
-ProgramRun runWide(const std::wstring& program, std::wstring line, const std::wstring& folder,
-                   const std::string& name)
+// Whether a program told of a child of its own that Wine failed to start
+// (the launch check's dry run names the system's error): worth one more run.
+bool childNotStartedByWine(const ProgramRun& run, const std::string& name)
+{
+    const std::string said = "could not be started (error 1359)";
+    if (run.output.find(said) == std::string::npos && run.errorOutput.find(said) == std::string::npos)
+        return false;
+    return wineFailedToStart(ERROR_INTERNAL_ERROR, "the child of " + name);
+}
+
+ProgramRun runWideOnce(const std::wstring& program, std::wstring line, const std::wstring& folder,
+                       const std::string& name)
 {
     OutputPipes pipes = makeOutputPipes();
     STARTUPINFOW startup = startupWith<STARTUPINFOW>(pipes);
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr,
-                        folder.c_str(), &startup, &process)) {
+    if (!startProcessW(program.c_str(), &line[0], TRUE, 0, folder.c_str(), &startup, &process,
+                       name)) {
         const std::string error = startFailure(pipes);
         throw std::runtime_error("CreateProcessW failed for " + name + error);
     }
     return collectRun(process, pipes);
+}
+
+ProgramRun runWide(const std::wstring& program, const std::wstring& line,
+                   const std::wstring& folder, const std::string& name)
+{
+    ProgramRun run = runWideOnce(program, line, folder, name);
+    if (childNotStartedByWine(run, name))
+        run = runWideOnce(program, line, folder, name);
+    return run;
 }
 
 bool ascii(const std::string& text)
@@ -327,16 +349,20 @@ ProgramRun runCommandLine(const std::string& program, const std::string& command
 {
     if (!ascii(program) || !ascii(commandLine) || !ascii(workingFolder))
         return runWide(wideText(program), wideText(commandLine), wideText(workingFolder), program);
-    OutputPipes pipes = makeOutputPipes();
-    STARTUPINFOA startup = startupWith<STARTUPINFOA>(pipes);
-    PROCESS_INFORMATION process = {};
-    std::string line = commandLine;
-    if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr,
-                        workingFolder.c_str(), &startup, &process)) {
-        const std::string error = startFailure(pipes);
-        throw std::runtime_error("CreateProcessA failed for " + program + error);
+    for (int attempt = 0;; ++attempt) {
+        OutputPipes pipes = makeOutputPipes();
+        STARTUPINFOA startup = startupWith<STARTUPINFOA>(pipes);
+        PROCESS_INFORMATION process = {};
+        std::string line = commandLine;
+        if (!startProcessA(program.c_str(), &line[0], TRUE, 0, workingFolder.c_str(), &startup,
+                           &process)) {
+            const std::string error = startFailure(pipes);
+            throw std::runtime_error("CreateProcessA failed for " + program + error);
+        }
+        ProgramRun run = collectRun(process, pipes);
+        if (attempt > 0 || !childNotStartedByWine(run, program))
+            return run;
     }
-    return collectRun(process, pipes);
 }
 
 ProgramRun runCommandLineUtf8(const std::string& program, const std::string& commandLine,
@@ -389,4 +415,47 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     for (const std::string& argument : arguments)
         line += " " + quoteArgument(argument);
     return runCommandLine(program, line, workingFolder);
+}
+
+bool wineFailedToStart(DWORD error, const std::string& name)
+{
+    if (error != ERROR_INTERNAL_ERROR)
+        return false;
+    std::fprintf(stderr,
+                 "retrying: Wine could not start %s (error 1359, ERROR_INTERNAL_ERROR: the new "
+                 "process ended before its program ran); starting it once more\n",
+                 name.c_str());
+    std::fflush(stderr);
+    Sleep(200);
+    return true;
+}
+
+BOOL startProcessA(const char* program, char* commandLine, BOOL inherit, DWORD flags,
+                   const char* folder, STARTUPINFOA* startup, PROCESS_INFORMATION* process)
+{
+    // CreateProcess may write into the line: the retry gets it as given.
+    const std::string line = commandLine;
+    BOOL started = CreateProcessA(program, commandLine, nullptr, nullptr, inherit, flags, nullptr,
+                                  folder, startup, process);
+    if (!started && wineFailedToStart(GetLastError(), program != nullptr ? program : line)) {
+        std::string copy = line;
+        started = CreateProcessA(program, &copy[0], nullptr, nullptr, inherit, flags, nullptr,
+                                 folder, startup, process);
+    }
+    return started;
+}
+
+BOOL startProcessW(const wchar_t* program, wchar_t* commandLine, BOOL inherit, DWORD flags,
+                   const wchar_t* folder, STARTUPINFOW* startup, PROCESS_INFORMATION* process,
+                   const std::string& name)
+{
+    const std::wstring line = commandLine;
+    BOOL started = CreateProcessW(program, commandLine, nullptr, nullptr, inherit, flags, nullptr,
+                                  folder, startup, process);
+    if (!started && wineFailedToStart(GetLastError(), name)) {
+        std::wstring copy = line;
+        started = CreateProcessW(program, &copy[0], nullptr, nullptr, inherit, flags, nullptr,
+                                 folder, startup, process);
+    }
+    return started;
 }
