@@ -119,6 +119,40 @@ done
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:quarantine_size_mb=64}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# The check's run of one target, made the same wherever and whenever it
+# runs. What libFuzzer explores depends on more than its seed: the values
+# the code compares differ from run to run (measured: one seed kept 302 to
+# 355 inputs), so the check mutates without them (-use_cmp=0); and how deep
+# the stack goes counts as coverage, which moves with where the system puts
+# the stack (the same run kept 82 or 90 inputs, at random), so the target
+# runs without address randomisation (setarch -R), from a fresh folder of a
+# fixed name length holding its copy, its inputs and its dictionary, under
+# a fixed environment. libFuzzer's memory watch runs in a thread of its own
+# and its leak check counts the allocations of every thread, both at times
+# that vary (one run in six kept other inputs), so the check goes without
+# them: the launcher's code takes no heap, and the campaign keeps both.
+check_target() {
+    local name=$1 maxlen=$2 dict=$3 box
+    box=$(mktemp -d /tmp/fuzz-check.XXXXXXXX) || return 0
+    cp "$build/$name" "$box/t"
+    cp -R "$sources/corpus/$name" "$box/c"
+    mkdir -p "$box/r" "$box/a"
+    [ -d "$regressions/$name" ] && cp "$regressions/$name"/* "$box/r/"
+    local extra=()
+    if [ "$dict" != - ]; then
+        cp "$sources/$dict" "$box/d"
+        extra+=(-dict=d)
+    fi
+    # A hang outside any one input (which -timeout covers) is cut off too.
+    (cd "$box" && timeout -k 10 900 env -i PATH=/usr/bin:/bin ASAN_OPTIONS="$ASAN_OPTIONS" \
+        UBSAN_OPTIONS="$UBSAN_OPTIONS" "${fixed_addresses[@]}" ./t -seed=1 -runs="$count_arg" -use_cmp=0 \
+        -rss_limit_mb=0 -detect_leaks=0 -max_len="$maxlen" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix=a/ "${extra[@]}" c r) >"$logs/$name.1.log" 2>&1
+    cp -R "$box/c/." "$work/$name/"
+    find "$box/a" -type f -exec cp {} "$findings/$name/" \;
+    rm -rf "$box"
+}
+
 # One target's run. The campaign starts from a fresh copy of the seed
 # corpus; the check from a fresh copy of the seeds and the regression inputs,
 # every one of which libFuzzer runs before it mutates anything.
@@ -130,15 +164,7 @@ run_target() {
     local extra=()
     [ "$dict" != - ] && extra+=("-dict=$sources/$dict")
     if [ "$mode" = check ]; then
-        [ -d "$regressions/$name" ] && extra+=("$regressions/$name")
-        # A hang outside any one input (which -timeout covers) is cut off too.
-        # The values libFuzzer takes from the code's compares differ from
-        # run to run (measured: one seed kept 302 to 355 inputs), so the
-        # check mutates without them; the campaign uses them.
-        timeout -k 10 900 "$build/$name" -seed=1 -runs="$count_arg" -use_cmp=0 -max_len="$maxlen" \
-            -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-            -artifact_prefix="$findings/$name/" "$work/$name" "${extra[@]}" \
-            >"$logs/$name.1.log" 2>&1
+        check_target "$name" "$maxlen" "$dict"
         return 0
     fi
     for worker in $(seq 1 "$workers"); do
@@ -152,6 +178,11 @@ run_target() {
 }
 
 if [ "$mode" = check ]; then
+    fixed_addresses=(setarch "$(uname -m)" -R)
+    if ! "${fixed_addresses[@]}" true 2>/dev/null; then
+        fixed_addresses=()
+        echo "fuzz: setarch -R is refused here: the inputs kept may differ from run to run" >&2
+    fi
     echo "fuzz: $count targets, every seed and regression input, then $count_arg inputs each from seed 1"
     # As many targets at once as there are cores; each alone is deterministic.
     running=0
