@@ -56,9 +56,18 @@ start() {
         wineserver -k </dev/null >/dev/null 2>&1 9>&- || true
     fi
     if [ ! -f "$LAUNCHER_WINE_ROOT/booted" ] || ! server_alive; then
+        # A booted rig whose server is gone is worth a line in its log.
+        [ ! -f "$LAUNCHER_WINE_ROOT/booted" ] ||
+            echo "$(date '+%F %T') the server had stopped; starting it again" >>"$LAUNCHER_WINE_ROOT/rig.log"
         # The server works inside the prefix, so the folder must exist first.
         mkdir -p "$WINEPREFIX"
-        wineserver -p </dev/null >/dev/null 2>&1 9>&-
+        # Status 2: a server of this prefix runs already, which will do.
+        status=0
+        wineserver -p </dev/null >/dev/null 2>&1 9>&- || status=$?
+        if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
+            echo "wine-rig: wineserver -p ended with status $status" >&2
+            exit 1
+        fi
         "$LAUNCHER_WINE" wineboot </dev/null >/dev/null 2>&1 9>&-
         # A crashing test program must fail, not wait behind a crash dialog.
         "$LAUNCHER_WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \

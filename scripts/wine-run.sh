@@ -5,7 +5,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 # The rig first: the environment then names the display a fresh rig made.
-"$here/wine-rig.sh" start
+"$here/wine-rig.sh" start || { echo "wine-run: the Wine rig did not come up, so $1 did not run" >&2; exit 125; }
 # shellcheck source=wine-env.sh
 . "$here/wine-env.sh"
 exec "$LAUNCHER_WINE" "$@"

@@ -373,10 +373,11 @@ std::string padded(const std::string& path, size_t length)
 
 // ---- cases ---------------------------------------------------------------------
 
-// The desktop's windows, top first, as one snapshot: other tests' programs
-// on the rig's desktop create windows meanwhile (every Wine program that
-// makes a window gets a hidden one of its own), so only the order of the
-// two windows a case compares is the case's own.
+// The desktop's windows, top first, as one snapshot. Other tests' programs
+// on the rig's desktop create windows meanwhile, and each new one goes on
+// top, hidden or not (with the hidden IME window Wine gives each thread
+// that makes one), so only the order of the two windows a case compares is
+// the case's own.
 BOOL CALLBACK listWindow(HWND window, LPARAM parameter)
 {
     reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(window);

@@ -172,7 +172,7 @@ if [ "$mode" = probe ]; then
     shift 5
     tree=$(dirname "$build")
     copy=$(mktemp)
-    trap 'rm -f "$copy"' EXIT
+    trap 'rm -f "$copy" "$copy.err"' EXIT
     # The tree keeps how it was configured.
     cache="$build/CMakeCache.txt"
     source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
@@ -213,7 +213,11 @@ ProductVersion: [$version]
             expected+="manifest: none"
         fi
         : >"$copy"
-        found=$("$@" "$probe" "$build/$file" "$copy")
+        # A probe that does not run says how it ended, not only that its
+        # text was missing.
+        status=0
+        found=$("$@" "$probe" "$build/$file" "$copy" 2>"$copy.err") || status=$?
+        [ "$status" -eq 0 ] || fail "$row: the probe of $name ended with status $status: $(head -c 2000 "$copy.err")"
         [ "$found" = "$expected" ] || {
             diff <(echo "$expected") <(echo "$found") || true
             fail "$row: $name shows other than it was given"

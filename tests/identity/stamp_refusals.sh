@@ -76,14 +76,22 @@ rows=(
     "2|both|app.exe|app.exe|launchstamp: --copyright needs a value|--copyright"
 )
 
-for tool in linux windows; do
-    if [ $tool = linux ]; then
+# The tool to run and how it names a path: the build machine's as it stands,
+# the Windows one under Wine through drive Z:.
+use_tool() {
+    local tool=$1
+    shift
+    if [ "$tool" = linux ]; then
         path() { printf '%s' "$1"; }
         run=("$host_tool")
     else
         path() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
         run=("$@" "$(path "$work/launchstamp.exe")")
     fi
+}
+
+for tool in linux windows; do
+    use_tool $tool "$@"
     for row in "${rows[@]}"; do
         # read answers 1 after a byte that is no UTF-8, with every field read.
         IFS='|' read -r -a f <<<"$row" || [ "${#f[@]}" -ge 5 ]
@@ -126,13 +134,7 @@ done
 # Stamping onto an output that exists, twice: each run replaces it whole,
 # and the second gives the bytes a first stamp with its values gives.
 for tool in linux windows; do
-    if [ $tool = linux ]; then
-        path() { printf '%s' "$1"; }
-        run=("$host_tool")
-    else
-        path() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
-        run=("$@" "$(path "$work/launchstamp.exe")")
-    fi
+    use_tool $tool "$@"
     rm -rf "$work/out" && mkdir -p "$work/out/twice" "$work/out/once"
     for values in "First|1.0" "Second|2.0"; do
         "${run[@]}" "$(path "$in/app.exe")" "$(path "$work/out/twice/app.exe")" \
