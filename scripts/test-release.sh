@@ -11,21 +11,28 @@
 #     every file; signed files are the same bytes from both folders and both
 #     routes; the launch check tells the signer and sees a flipped byte; the
 #     signed launchers start a real Windows VM under Wine at both widths;
-#     each refusal stops make dist with its one line and dist/ unsigned.
+#     each refusal stops make dist with its one line and dist/ unsigned;
+#   released: make release in both copies (one under umask 077) gives the
+#     same archives and SHA256SUMS, their members in sorted order.
 #
-#   bash scripts/test-release.sh VM_FOLDER
-# The copies live in build/; they are removed once every check has passed.
+#   bash scripts/test-release.sh VM_FOLDER [BUILT]
+# BUILT, when given, is a copy of this tree made by scripts/copy-checkout.sh
+# in a folder whose name holds a blank, an apostrophe and letters outside
+# ASCII, built already: it serves as the second folder, and the checks take
+# one build less. The copies live in build/; the ones made here are removed
+# once every check has passed.
 set -euo pipefail
-[ $# -eq 1 ] || { echo "usage: $0 VM_FOLDER" >&2; exit 2; }
+[ $# -eq 1 ] || [ $# -eq 2 ] || { echo "usage: $0 VM_FOLDER [BUILT]" >&2; exit 2; }
+built=${2:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 vm=$(cd "$1" && pwd)
 jobs=${JOBS:-$(nproc)}
 outer="$root/build/release test"
 plain="$outer/plain/checkout"
-odd="$outer/josé's 日本語 folder/checkout"
+odd=${built:-"$outer/josé's 日本語 folder/checkout"}
 results=$outer/results
 keys=$outer/keys
-# The copies' one commit: its time is every Windows file's time stamp.
+# The copies' one commit (scripts/copy-checkout.sh): every Windows file's time stamp.
 commit_time=1767225600
 failures=0
 
@@ -35,15 +42,9 @@ windows_files=(win32/guilauncher.exe win32/conlauncher.exe win32/launchcheck.exe
                win64/guilauncher.exe win64/conlauncher.exe win64/launchcheck.exe win64/pageloom2_win32.dll)
 
 rm -rf "$outer"
-for place in "$plain" "$odd"; do
-    mkdir -p "$place"
-    # The working tree as it stands, without its builds, as a checkout of one commit.
-    tar -C "$root" --exclude=./build --exclude=./dist --exclude=./.git -c . | tar -C "$place" -x
-    git -C "$place" init -q
-    git -C "$place" add -A
-    GIT_AUTHOR_DATE="@$commit_time +0000" GIT_COMMITTER_DATE="@$commit_time +0000" \
-        git -C "$place" -c user.name=release-test -c user.email=release@test.invalid commit -q -m release
-done
+bash "$root/scripts/copy-checkout.sh" "$plain"
+# A copy built already (by make test, in CI) serves as the second folder.
+[ -n "$built" ] || bash "$root/scripts/copy-checkout.sh" "$odd"
 mkdir -p "$results" "$keys"
 
 # make dist in a copy with the given assignments; its dist/ is kept as LABEL.
@@ -95,6 +96,33 @@ dist "$plain" plain-default
 dist "$odd" odd-default
 same_trees plain-default odd-default
 stamped plain-default "$commit_time"
+
+# --- Release archives -------------------------------------------------------
+# make release in both copies (the second under another umask): the same
+# archives and SHA256SUMS, the members in sorted order. Both copies sit on
+# one file system, which may list their folders alike by chance, so the
+# order is checked, not only compared.
+for place in "$plain" "$odd"; do
+    echo "== make release (in $place)"
+    (cd "$place" && umask "$([ "$place" = "$odd" ] && echo 077 || echo 022)" &&
+        make release JOBS="$jobs" >"$results/release.log" 2>&1) ||
+        { tail -30 "$results/release.log"; die "make release failed in $place"; }
+done
+if [ "$(cd "$plain/release" && ls)" != "$(cd "$odd/release" && ls)" ]; then
+    fail "the two releases hold other files"
+else
+    for file in "$plain/release"/*; do
+        cmp -s "$file" "$odd/release/${file##*/}" || fail "${file##*/} differs between the two folders"
+    done
+fi
+(cd "$plain/release" && sha256sum --check --quiet SHA256SUMS) || fail "SHA256SUMS does not match the archives"
+for archive in "$plain/release"/*.zip; do
+    zipinfo -1 "$archive" | LC_ALL=C sort -c || fail "${archive##*/}: members not in sorted order"
+done
+for archive in "$plain/release"/*.tar.gz; do
+    tar -tzf "$archive" | LC_ALL=C sort -c || fail "${archive##*/}: members not in sorted order"
+done
+echo "  same archives and SHA256SUMS from both folders, members sorted: $(cd "$plain/release" && ls | tr '\n' ' ')"
 dist "$plain" plain-identity "${identity[@]}" SOURCE_DATE_EPOCH=1700000000
 dist "$odd" odd-identity "${identity[@]}" SOURCE_DATE_EPOCH=1700000000
 same_trees plain-identity odd-identity
