@@ -113,13 +113,17 @@ test-native: build-native
 # Each Wine rig comes up once, before any of its tests runs. The 64-bit
 # tests also pair the 64-bit bridge with the 32-bit build's dictionary (and
 # the reverse), so the 32-bit build comes first.
+# What the rig noted meanwhile (a server that had stopped) is shown after
+# the tests, passed or failed.
 test-win32: build-win32
 	bash scripts/wine-rig.sh start
-	$(CTEST) --preset win32
+	status=0; $(CTEST) --preset win32 || status=$$?; \
+		[ ! -f build/wine/rig.log ] || sed 's/^/rig: /' build/wine/rig.log; exit $$status
 
 test-win64: build-win64 build-win32
 	LAUNCHER_WINE_ARCH=win64 bash scripts/wine-rig.sh start
-	$(CTEST) --preset win64
+	status=0; $(CTEST) --preset win64 || status=$$?; \
+		[ ! -f build/wine64/rig.log ] || sed 's/^/rig: /' build/wine64/rig.log; exit $$status
 
 test-sanitize: build-sanitize
 	$(CTEST) --preset sanitize
