@@ -75,11 +75,12 @@ same_trees() {
         fail "$1 and $2 differ"
 }
 
-# Each Windows file of a tree: the time stamp TIME and a correct checksum.
+# Each Windows file of a tree: the time stamp TIME and a correct checksum,
+# read by the plain copy's own tool (this checkout may have no build).
 stamped() {
     local tree=$results/$1 time=$2 file line
     for file in "${windows_files[@]}"; do
-        line=$(bash "$root/scripts/pe-stamp.sh" --verify "$tree/$file") || fail "$1/$file: $line"
+        line=$(bash "$plain/scripts/pe-stamp.sh" --verify "$tree/$file" 2>&1) || fail "$1/$file: $line"
         case "$line" in
             *": time stamp $time, checksum "*" (correct)") ;;
             *) fail "$1/$file: not stamped $time: $line" ;;
