@@ -127,10 +127,12 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # the stack (the same run kept 82 or 90 inputs, at random), so the target
 # runs without address randomisation (setarch -R), from a fresh folder of a
 # fixed name length holding its copy, its inputs and its dictionary, under
-# a fixed environment. libFuzzer's memory watch runs in a thread of its own
-# and its leak check counts the allocations of every thread, both at times
-# that vary (one run in six kept other inputs), so the check goes without
-# them: the launcher's code takes no heap, and the campaign keeps both.
+# a fixed environment. libFuzzer's memory watch runs in a thread of its own,
+# its leak check counts the allocations of every thread, and it reads its
+# corpus folder again every second, all at moments that depend on the
+# machine's speed (each alone: one run in six kept other inputs), so the
+# check goes without them: the launcher's code takes no heap, and the
+# campaign keeps all three.
 check_target() {
     local name=$1 maxlen=$2 dict=$3 box
     box=$(mktemp -d /tmp/fuzz-check.XXXXXXXX) || return 0
@@ -146,7 +148,7 @@ check_target() {
     # A hang outside any one input (which -timeout covers) is cut off too.
     (cd "$box" && timeout -k 10 900 env -i PATH=/usr/bin:/bin ASAN_OPTIONS="$ASAN_OPTIONS" \
         UBSAN_OPTIONS="$UBSAN_OPTIONS" "${fixed_addresses[@]}" ./t -seed=1 -runs="$count_arg" -use_cmp=0 \
-        -rss_limit_mb=0 -detect_leaks=0 -max_len="$maxlen" -timeout=10 -print_final_stats=1 \
+        -rss_limit_mb=0 -detect_leaks=0 -reload=0 -max_len="$maxlen" -timeout=10 -print_final_stats=1 \
         -artifact_prefix=a/ "${extra[@]}" c r) >"$logs/$name.1.log" 2>&1
     cp -R "$box/c/." "$work/$name/"
     find "$box/a" -type f -exec cp {} "$findings/$name/" \;
