@@ -411,6 +411,29 @@ std::string describeWindow(HWND window)
     return ::testing::AssertionFailure() << "neither window is on the desktop";
 }
 
+// Puts the cover on top of the dictionary and waits until it stays there.
+// A raise of the dictionary finishes in its own process, after the call
+// that asked for it has returned (the activation that comes with it is
+// handled there when the display reports it), so under load the last
+// case's raise may still land on top of a cover put up just now.
+::testing::AssertionResult coverStaysAbove(HWND cover, HWND dictionary)
+{
+    int steady = 0;
+    for (int tries = 0; tries < 200 && steady < 3; ++tries) {
+        if (!isAbove(cover, dictionary)) {
+            steady = 0;
+            SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        } else {
+            ++steady;
+        }
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+        Sleep(20);
+    }
+    return isAbove(cover, dictionary);
+}
+
 TEST_F(BridgeQuery, RunningDictionaryGetsTheWordsBytesAndIsRaised)
 {
     const LogRecord running = runStandin(dictionary, "window");
@@ -445,8 +468,7 @@ TEST_F(BridgeQuery, RunningDictionaryGetsTheWordsBytesAndIsRaised)
     size_t delivered = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        ASSERT_TRUE(isAbove(cover, running.window));
+        ASSERT_TRUE(coverStaysAbove(cover, running.window));
         FakeArray program = text(row.program);
         FakeArray word = text(row.word);
 
