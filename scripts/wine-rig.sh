@@ -24,19 +24,10 @@ display_alive() {
     kill -0 "$pid" 2>/dev/null
 }
 
-# A running wineserver of this prefix works in a folder named after the
-# prefix's device and inode.
-server_alive() {
-    [ -d "$WINEPREFIX" ] || return 1
-    name=$(printf 'server-%x-%x' "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
-    for pid in $(pgrep -u "$(id -u)" wineserver); do
-        case "$(readlink "/proc/$pid/cwd")" in */"$name") return 0 ;; esac
-    done
-    return 1
-}
-
 start() {
+    new_display=
     if ! display_alive; then
+        new_display=yes
         # Xvfb picks a free display itself, so rigs of other checkouts
         # starting at the same moment never race for one number.
         rm -f "$LAUNCHER_WINE_ROOT/display.n"
@@ -55,25 +46,26 @@ start() {
         # A server started before the display cannot create windows.
         wineserver -k </dev/null >/dev/null 2>&1 9>&- || true
     fi
-    if [ ! -f "$LAUNCHER_WINE_ROOT/booted" ] || ! server_alive; then
-        # A booted rig whose server is gone is worth a line in its log.
-        [ ! -f "$LAUNCHER_WINE_ROOT/booted" ] ||
-            echo "$(date '+%F %T') the server had stopped; starting it again" >>"$LAUNCHER_WINE_ROOT/rig.log"
-        # The server works inside the prefix, so the folder must exist first.
-        mkdir -p "$WINEPREFIX"
-        # Status 2: a server of this prefix runs already, which will do.
-        status=0
-        wineserver -p </dev/null >/dev/null 2>&1 9>&- || status=$?
-        if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
-            echo "wine-rig: wineserver -p ended with status $status" >&2
-            exit 1
-        fi
-        "$LAUNCHER_WINE" wineboot </dev/null >/dev/null 2>&1 9>&-
-        # A crashing test program must fail, not wait behind a crash dialog.
-        "$LAUNCHER_WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-            </dev/null >/dev/null 2>&1 9>&-
-        touch "$LAUNCHER_WINE_ROOT/booted"
-    fi
+    # The server's own lock tells whether one runs for this prefix:
+    # wineserver -p ends with status 2 when one does, and starts one when
+    # none does. (The server's working folder, which this once read, leaves
+    # its own folder for a moment whenever the server opens a file relative
+    # to a folder handle, and a rig that took that for a stopped server
+    # ended with status 2 before its test had run.)
+    mkdir -p "$WINEPREFIX"
+    status=0
+    wineserver -p </dev/null >/dev/null 2>&1 9>&- || status=$?
+    case $status in
+        2) [ -f "$LAUNCHER_WINE_ROOT/booted" ] && return 0 ;;
+        0) [ -n "$new_display" ] || [ ! -f "$LAUNCHER_WINE_ROOT/booted" ] ||
+               echo "$(date '+%F %T') the server had stopped; started it again" >>"$LAUNCHER_WINE_ROOT/rig.log" ;;
+        *) echo "wine-rig: wineserver -p ended with status $status" >&2; exit 1 ;;
+    esac
+    "$LAUNCHER_WINE" wineboot </dev/null >/dev/null 2>&1 9>&-
+    # A crashing test program must fail, not wait behind a crash dialog.
+    "$LAUNCHER_WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        </dev/null >/dev/null 2>&1 9>&-
+    touch "$LAUNCHER_WINE_ROOT/booted"
 }
 
 stop() {
