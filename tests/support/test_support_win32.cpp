@@ -330,6 +330,20 @@ ProgramRun runWide(const std::wstring& program, const std::wstring& line,
     return run;
 }
 
+ProgramRun runAnsiOnce(const std::string& program, std::string line,
+                       const std::string& workingFolder)
+{
+    OutputPipes pipes = makeOutputPipes();
+    STARTUPINFOA startup = startupWith<STARTUPINFOA>(pipes);
+    PROCESS_INFORMATION process = {};
+    if (!startProcessA(program.c_str(), &line[0], TRUE, 0, workingFolder.c_str(), &startup,
+                       &process)) {
+        const std::string error = startFailure(pipes);
+        throw std::runtime_error("CreateProcessA failed for " + program + error);
+    }
+    return collectRun(process, pipes);
+}
+
 bool ascii(const std::string& text)
 {
     for (char c : text) {
@@ -349,20 +363,10 @@ ProgramRun runCommandLine(const std::string& program, const std::string& command
 {
     if (!ascii(program) || !ascii(commandLine) || !ascii(workingFolder))
         return runWide(wideText(program), wideText(commandLine), wideText(workingFolder), program);
-    for (int attempt = 0;; ++attempt) {
-        OutputPipes pipes = makeOutputPipes();
-        STARTUPINFOA startup = startupWith<STARTUPINFOA>(pipes);
-        PROCESS_INFORMATION process = {};
-        std::string line = commandLine;
-        if (!startProcessA(program.c_str(), &line[0], TRUE, 0, workingFolder.c_str(), &startup,
-                           &process)) {
-            const std::string error = startFailure(pipes);
-            throw std::runtime_error("CreateProcessA failed for " + program + error);
-        }
-        ProgramRun run = collectRun(process, pipes);
-        if (attempt > 0 || !childNotStartedByWine(run, program))
-            return run;
-    }
+    ProgramRun run = runAnsiOnce(program, commandLine, workingFolder);
+    if (childNotStartedByWine(run, program))
+        run = runAnsiOnce(program, commandLine, workingFolder);
+    return run;
 }
 
 ProgramRun runCommandLineUtf8(const std::string& program, const std::string& commandLine,
