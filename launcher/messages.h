@@ -10,5 +10,9 @@ constexpr char cannotLoadLibrary[] = "Can not load jvm library from: %s\n";
 constexpr char cannotCreateJvm[] = "Can not create jvm \n";
 constexpr char callMainFailed[] = "Call main class failed\n";
 // Printed after the VM's own account of the exception and the shutdown.
+// The VM's own words, on the error stream, when a thread's uncaught-exception
+// handler throws: the exception's class and the thread's name.
+constexpr char handlerThrew[] =
+    "\nException: %s thrown from the UncaughtExceptionHandler in thread \"%s\"\n";
 constexpr char mainThrew[] = "the application's main ended with an exception\n";
 }  // namespace msg

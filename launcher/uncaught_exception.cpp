@@ -4,6 +4,11 @@
 // trace on the error stream.
 #include "uncaught_exception.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "messages.h"
+
 namespace {
 
 jchar g_exceptionText[exceptionTextCapacity];
@@ -52,6 +57,65 @@ jobject defaultHandler(JNIEnv* env, jclass threadClass)
     return env->CallStaticObjectMethod(threadClass, getDefault);
 }
 
+// A Java string's modified UTF-8, cut to whole characters that fit; "null"
+// for none.
+void utfText(JNIEnv* env, jstring text, char* out, jsize capacity)
+{
+    std::memset(out, 0, static_cast<std::size_t>(capacity));
+    if (text == nullptr) {
+        std::snprintf(out, static_cast<std::size_t>(capacity), "null");
+        return;
+    }
+    jsize length = env->GetStringLength(text);
+    // Each UTF-16 unit takes at most three bytes.
+    if (length > (capacity - 1) / 3 && env->GetStringUTFLength(text) > capacity - 1)
+        length = (capacity - 1) / 3;
+    env->GetStringUTFRegion(text, 0, length, out);
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        out[0] = '\0';
+    }
+}
+
+// The class's name by Class.getName(); "null" when it cannot be had.
+void className(JNIEnv* env, jobject object, char* out, jsize capacity)
+{
+    jclass classClass = env->FindClass("java/lang/Class");
+    jmethodID getName = classClass == nullptr
+                            ? nullptr
+                            : env->GetMethodID(classClass, "getName", "()Ljava/lang/String;");
+    jobject objectClass = env->GetObjectClass(object);
+    jstring name = getName == nullptr ? nullptr
+                                      : static_cast<jstring>(env->CallObjectMethod(objectClass, getName));
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        name = nullptr;
+    }
+    utfText(env, name, out, capacity);
+}
+
+// As the VM does when a thread's handler throws: the handler's exception
+// named by its class, on the error stream, and no stack.
+void reportHandlerException(JNIEnv* env, jobject thread)
+{
+    jthrowable fromHandler = env->ExceptionOccurred();
+    env->ExceptionClear();
+    char exceptionName[exceptionTextCapacity];
+    className(env, fromHandler, exceptionName, exceptionTextCapacity);
+    char threadName[exceptionTextCapacity];
+    jclass threadClass = env->GetObjectClass(thread);
+    jmethodID getName = env->GetMethodID(threadClass, "getName", "()Ljava/lang/String;");
+    jstring name = getName == nullptr ? nullptr
+                                      : static_cast<jstring>(env->CallObjectMethod(thread, getName));
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        name = nullptr;
+    }
+    utfText(env, name, threadName, exceptionTextCapacity);
+    std::fprintf(stderr, msg::handlerThrew, exceptionName, threadName);
+    std::fflush(stderr);
+}
+
 // Whether a handler was found and called. Every failed look-up on the way
 // leaves an exception of its own pending, which is cleared so that the
 // next call is legal.
@@ -82,11 +146,10 @@ bool callHandler(JNIEnv* env, jthrowable thrown)
     if (uncaught == nullptr)
         return false;
     env->CallVoidMethod(handler, uncaught, thread, thrown);
-    // What a handler throws is reported, never taken for the original.
-    if (env->ExceptionCheck()) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-    }
+    // What a handler throws is reported as the handler's, never taken for
+    // the original.
+    if (env->ExceptionCheck())
+        reportHandlerException(env, thread);
     return true;
 }
 

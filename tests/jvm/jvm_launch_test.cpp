@@ -190,6 +190,7 @@ TEST(RealJvm, HowMainEndsGivesItsStatus)
         int status;
         std::string printed;    // after the directory line
         std::string errorLine;  // the first line on the error stream
+        std::string errorOutput = "";  // the whole error stream, where the VM's text is all
     } cases[] = {
         {"throw", 5, "main throws\n" + threw, exceptionLine},
         // The application's own handler, and nothing of the VM's.
@@ -197,6 +198,10 @@ TEST(RealJvm, HowMainEndsGivesItsStatus)
          "main throws\nown handler: main java.lang.IllegalStateException: config file missing\n" +
              threw,
          ""},
+        // A handler that throws: the VM's words for it, the java command's too.
+        {"handler-throws", 5, "main throws\n" + threw, "",
+         "\nException: java.lang.IllegalStateException thrown from the UncaughtExceptionHandler in "
+         "thread \"main\"\n"},
         // The worker prints a second after main threw: the launch waits for it.
         {"worker", 5, "main throws\nworker finished\n" + threw, exceptionLine},
         {"exit", 7, "", ""},
@@ -216,6 +221,10 @@ TEST(RealJvm, HowMainEndsGivesItsStatus)
             EXPECT_EQ(run.output, directoryLine(folder) + c.printed);
             EXPECT_EQ(firstLine(run.errorOutput), c.errorLine);
             EXPECT_EQ(firstLine(run.errorOutput), firstLine(java.errorOutput));
+            if (!c.errorOutput.empty()) {
+                EXPECT_EQ(run.errorOutput, c.errorOutput);
+                EXPECT_EQ(run.errorOutput, java.errorOutput);
+            }
             if (!c.errorLine.empty()) {
                 EXPECT_NE(run.errorOutput.find("\tat Ending.main(Ending.java:"), std::string::npos)
                     << run.errorOutput;

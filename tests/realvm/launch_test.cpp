@@ -153,9 +153,15 @@ TEST(RealVmLifetime, HowMainEndsGivesItsStatus)
         // The VM's account on the error stream: this VM's default handler
         // prints the stack trace without HotSpot's "Exception in thread" line.
         bool vmDescribes;
+        std::string errorOutput = "";  // the whole error stream, where it is the launcher's
     } cases[] = {
         {"throw", 5, threw, "main throws\n", true},
         {"handler", 5, threw, "main throws\nown handler: main's thread " + thrown + "\n", false},
+        // A handler that throws: named as the handler's, as HotSpot names it
+        // (the error stream is in text mode; this VM's main thread has no name).
+        {"handler-throws", 5, threw, "main throws\n", false,
+         "\r\nException: java.lang.IllegalStateException thrown from the UncaughtExceptionHandler in "
+         "thread \"null\"\r\n"},
         // Written a second after main threw: the launch waits for it.
         {"worker", 5, threw, "main throws\nworker finished\n", true},
         {"exit", 7, "", "<absent>", false},
@@ -178,7 +184,7 @@ TEST(RealVmLifetime, HowMainEndsGivesItsStatus)
                 EXPECT_NE(run.errorOutput.find("org.example.shipped.Ending.main"), std::string::npos)
                     << run.errorOutput;
             } else {
-                EXPECT_EQ(run.errorOutput, "");
+                EXPECT_EQ(run.errorOutput, c.errorOutput);
             }
         }
     }

@@ -4,6 +4,7 @@ package org.example.shipped;
 // lines in ending.txt:
 //   throw     throws an IllegalStateException
 //   handler   installs a default uncaught-exception handler, then throws
+//   handler-throws  installs a handler that itself throws, then throws
 //   worker    starts a non-daemon thread that writes a second later, then throws
 //   exit      System.exit(7) from main itself
 //   return    returns
@@ -16,6 +17,10 @@ public class Ending {
             Thread.setDefaultUncaughtExceptionHandler((thread, thrown) ->
                 Record.line("ending.txt", "own handler: "
                     + (thread == mainThread ? "main's thread" : "another thread") + " " + thrown));
+        } else if (how.equals("handler-throws")) {
+            Thread.currentThread().setUncaughtExceptionHandler((thread, thrown) -> {
+                throw new IllegalStateException("from handler");
+            });
         } else if (how.equals("worker")) {
             Thread worker = new Thread(() -> {
                 Lingering.pause(1000);
