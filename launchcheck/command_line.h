@@ -26,6 +26,7 @@ struct CheckCommand {
     char** arguments;
     const char* tail;  // --tail: the windowed command tail as given, else null
     bool loaderMissing;  // child: --loader-missing
+    bool bootPathRefused;  // child: --boot-path-refused
 };
 
 // Never fails: a command line it cannot take gives CheckMode::usage.

@@ -155,7 +155,8 @@ int main(int argc, char** argv)
     }
     if (command.mode == CheckMode::child)
         return runDryRunChild(command.launcher, command.windowed, command.argumentCount,
-                              command.arguments, command.tail, command.loaderMissing);
+                              command.arguments, command.tail, command.loaderMissing,
+                              command.bootPathRefused);
     if (!launcherPath(command.launcher, command.launcherIndex, state.programPath,
                       sizeof state.programPath)) {
         reportHeading("Launcher");

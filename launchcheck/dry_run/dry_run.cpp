@@ -26,6 +26,7 @@ const char* const recordKeys[] = {
     "configuration", "arguments", "jvmpath", "library", "created", "refused", "findclass",
     "lookup", "java.version", "java.home", "java.class.path", "class", "exception", "main",
     "unknown flags", "flags checked", "done", "missing file", "system loader", "missing class",
+    "refused option",
 };
 constexpr int recordCount = sizeof recordKeys / sizeof recordKeys[0];
 
@@ -127,6 +128,28 @@ bool loaded()
     return has("library") && std::strcmp(record("library"), "loaded") == 0;
 }
 
+// Whether the child left out a class library in place of the runtime's own.
+bool bootPathLeftOut()
+{
+    for (int i = 0; i < g_leftOutCount && i < keptLeftOut; ++i) {
+        const char* word = std::strchr(g_leftOut[i], ' ');
+        if (word != nullptr && replacesBootPath(word + 1))
+            return true;
+    }
+    return false;
+}
+
+// HotSpot refuses -Xbootclasspath: and -Xbootclasspath/p: since Java 9,
+// whose versions no longer start with "1."; a VM without a version (the
+// Windows test VM's is null) takes them.
+bool runtimeRefusesBootPath()
+{
+    if (!has("java.version"))
+        return false;
+    const char* version = record("java.version");
+    return version[0] >= '1' && version[0] <= '9' && std::strncmp(version, "1.", 2) != 0;
+}
+
 // Each option the child did not hand to the VM, and why.
 void reportLeftOut()
 {
@@ -145,7 +168,9 @@ void reportLeftOut()
     if (g_leftOutCount > 0) {
         reportNote("(the launcher hands them to the VM; the status is predicted without them:");
         reportNote(" an agent's jar or options file that is not there goes to the VM after all,");
-        reportNote(" and a system class loader class is looked up without initialising it)");
+        reportNote(" and a system class loader class is looked up without initialising it;");
+        reportNote(" a -XX flag goes to the VM as -XX:-NAME or -XX:NAME=, which act as its default,");
+        reportNote(" so that a flag the VM keeps locked is refused as the launcher's)");
     }
     if (has("missing file")) {
         char line[2 * valueCapacity];
@@ -153,6 +178,14 @@ void reportLeftOut()
                       "%s: the file it names does not exist, so nothing of it can run; the VM "
                       "refuses it as it refuses the launcher's",
                       record("missing file"));
+        reportFact("given to the VM after all", line);
+    }
+    if (has("refused option")) {
+        char line[2 * valueCapacity];
+        std::snprintf(line, sizeof line,
+                      "%s: a runtime of Java %s refuses it before anything of it runs, as it "
+                      "refuses the launcher's",
+                      record("refused option"), "9 or later");
         reportFact("given to the VM after all", line);
     }
     if (has("missing class")) {
@@ -276,7 +309,7 @@ void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
 }
 
 ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** arguments,
-                     const char* tail, bool loaderMissing, int& exitStatus)
+                     const char* tail, bool loaderMissing, bool bootPathRefused, int& exitStatus)
 {
     g_records = {};
     g_outputLines = 0;
@@ -288,6 +321,8 @@ ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** a
     childArguments[used++] = "--dry-run-child";
     if (loaderMissing)
         childArguments[used++] = "--loader-missing";
+    if (bootPathRefused)
+        childArguments[used++] = "--boot-path-refused";
     if (windowed)
         childArguments[used++] = "--windowed";
     childArguments[used++] = programPath;
@@ -310,12 +345,17 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
     reportNote("  VM library itself runs, no class of the application; main is not called");
     reportEnvironmentOptions();
     int exitStatus = -1;
-    ChildEnd end = runOneChild(programPath, windowed, count, arguments, tail, false, exitStatus);
-    // A system class loader class that is not there goes to the VM after
-    // all, in a second child: the VM refuses it as it refuses the launcher's.
-    if (end != ChildEnd::notStarted && has("system loader") &&
-        std::strcmp(record("system loader"), "found") != 0)
-        end = runOneChild(programPath, windowed, count, arguments, tail, true, exitStatus);
+    ChildEnd end = runOneChild(programPath, windowed, count, arguments, tail, false, false, exitStatus);
+    // A system class loader class that is not there, and a class library in
+    // place of the runtime's own given to a runtime that refuses it, go to
+    // the VM after all, in a second child: the VM refuses them as it
+    // refuses the launcher's.
+    bool loaderMissing = end != ChildEnd::notStarted && has("system loader") &&
+                         std::strcmp(record("system loader"), "found") != 0;
+    bool bootPathRefused = end != ChildEnd::notStarted && bootPathLeftOut() && runtimeRefusesBootPath();
+    if (loaderMissing || bootPathRefused)
+        end = runOneChild(programPath, windowed, count, arguments, tail, loaderMissing, bootPathRefused,
+                          exitStatus);
     if (end == ChildEnd::notStarted) {
         // The system's code tells a start the system refused (Wine's 1359,
         // say) from one this check could not even ask for.

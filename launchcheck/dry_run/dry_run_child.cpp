@@ -24,6 +24,9 @@ char g_optionText[LaunchSettings::optionsCapacity];
 // The last -Djava.system.class.loader= left out, whose value the VM takes.
 char g_loaderName[LaunchSettings::optionsCapacity];
 bool g_loaderMissing;
+// A runtime of Java 9 or later refuses a class library in place of or
+// before its own: the word goes to the VM after all.
+bool g_bootPathRefused;
 
 const char g_loaderOption[] = "-Djava.system.class.loader=";
 
@@ -36,6 +39,9 @@ CreateJavaVmFunction g_realCreate;
 jint g_createResult;
 bool g_createCalled;
 JavaVMOption g_keptOptions[maxVmOptions];
+// The neutral forms of left-out flags, one after another: each is shorter
+// than its word, so together they fit as the option text does.
+char g_neutralForms[LaunchSettings::optionsCapacity];
 JavaVMInitArgs g_keptArgs;
 
 // Each option left out, as "KIND WORD": the check names the kind's reason.
@@ -67,6 +73,7 @@ jint JNICALL dryRunCreate(JavaVM** vm, void** env, void* initArgs)
     const JavaVMInitArgs* given = static_cast<const JavaVMInitArgs*>(initArgs);
     g_keptArgs = *given;
     int kept = 0;
+    std::size_t neutralUsed = 0;
     for (int i = 0; i < given->nOptions && i < maxVmOptions; ++i) {
         const char* word = given->options[i].optionString;
         int kind = leftOutKind(word);
@@ -74,11 +81,19 @@ jint JNICALL dryRunCreate(JavaVM** vm, void** env, void* initArgs)
             writeRecord("missing file", word);
         } else if (kind >= 0 && g_loaderMissing && namesLoader(word)) {
             writeRecord("missing class", word);
+        } else if (kind >= 0 && g_bootPathRefused && replacesBootPath(word)) {
+            writeRecord("refused option", word);
         } else if (kind >= 0) {
             recordLeftOut(kind, word);
             if (namesLoader(word))
                 std::snprintf(g_loaderName, sizeof g_loaderName, "%s",
                               word + sizeof g_loaderOption - 1);
+            char* neutral = g_neutralForms + neutralUsed;
+            if (!neutralForm(word, neutral, sizeof g_neutralForms - neutralUsed))
+                continue;
+            neutralUsed += std::strlen(neutral) + 1;
+            g_keptOptions[kept] = given->options[i];
+            g_keptOptions[kept++].optionString = neutral;
             continue;
         }
         g_keptOptions[kept++] = given->options[i];
@@ -138,9 +153,10 @@ int vmCreated()
 }  // namespace
 
 int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments,
-                   const char* tail, bool loaderMissing)
+                   const char* tail, bool loaderMissing, bool bootPathRefused)
 {
     g_loaderMissing = loaderMissing;
+    g_bootPathRefused = bootPathRefused;
     launcherOwnPath(programPath, g_launcherPath, sizeof g_launcherPath);
     deriveWorkingDirectory(g_launcherPath, g_launcherFolder);
     searchLikeTheLauncher(g_launcherFolder);

@@ -13,4 +13,4 @@
 // loaderMissing: hand -Djava.system.class.loader= to the VM, whose class a
 // first child did not find (nothing of that name can run).
 int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments,
-                   const char* tail, bool loaderMissing);
+                   const char* tail, bool loaderMissing, bool bootPathRefused);

@@ -1,13 +1,35 @@
-// The options the dry run does not hand to the VM: those that make the VM
-// load or run code from the application's side while it starts, and those
-// that make it write a file. The launcher hands them over; the dry run
-// lists each with its reason and predicts without it.
+// Every option of the VMs the check knows, by one rule: the dry run leaves
+// an option out when it makes the VM load code that is not the runtime's
+// own, or write a file, before or while the dry run's look-ups run. The
+// launcher hands them over; the dry run lists each left out with its reason
+// and predicts without it. The rest go to the VM; the table holds those too,
+// each with why the rule keeps it, so that a VM's option the table has never
+// seen shows (a test compares the VM's own list with it).
 #pragma once
 
 #include <cstddef>
 
-// Why the dry run leaves word (one option word, as the VM receives it)
-// out: an index for leftOutReason, or -1 when it goes to the VM. Pure.
+// The table's row that decides word (one option word, as the VM receives
+// it), or -1 when no row names it. The first row that names it decides.
+// Pure.
+int optionRow(const char* word);
+
+// Whether a row leaves its option out; false for any other index.
+bool rowLeavesOut(int row);
+
+// A row's reason, why it leaves its option out or keeps it; "" for any
+// other index. Constant.
+const char* rowReason(int row);
+
+// A row's option as the table names it ("-XX:+LogCompilation",
+// "--patch-module=", "-Xlog"); "" for any other index. Constant.
+const char* rowOption(int row);
+
+// How many rows the table has.
+int optionRowCount();
+
+// Why the dry run leaves word out: its row, or -1 when it goes to the VM
+// (a row that keeps it, or none). Pure.
 int leftOutKind(const char* word);
 
 // The reason for an index leftOutKind gave; "" for any other. Constant.
@@ -19,4 +41,17 @@ const char* leftOutReason(int kind);
 // fit capacity - 1 bytes. Pure. Such a word with its file missing goes to
 // the VM after all: nothing of it can run, and the VM refuses it as it
 // refuses the launcher's.
+// For a left-out -XX flag: the form the dry run hands the VM instead, which
+// acts as the flag's default does, "-XX:-NAME" for "-XX:+NAME" and
+// "-XX:NAME=" for a string flag with a value, so that the VM refuses a
+// flag it keeps locked as it refuses the launcher's. False for any other
+// word (an options file, a flight recording, not an -XX flag) or a form
+// that does not fit capacity - 1 bytes. Pure.
+bool neutralForm(const char* word, char* out, std::size_t capacity);
+
+// Whether word puts a class library in place of or before the VM's own
+// (-Xbootclasspath:, -Xbootclasspath/p:), which a runtime of Java 9 or
+// later refuses before anything of it runs. Pure.
+bool replacesBootPath(const char* word);
+
 bool fileTheVmNeeds(const char* word, char* path, std::size_t capacity);

@@ -1309,11 +1309,17 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
     struct LeftOutCase {
         VmCase vm;
         std::string ranInTheLauncher;  // what the launcher's VM prints of it (HotSpot)
+        const char* searchVariable = nullptr;  // with a folder below the launchers' (Linux)
+        std::string searchFolder = "";
     };
     const std::string oldLog = "the log as it was\n";
     auto placeAgent = [](const Folder& f) {
         f.place(std::string(FIXTURE_JARS) + "/agent.jar", "lib/agent.jar");
         f.place(std::string(HELLO_CLASSES) + "/AppLoader.class", "classes/AppLoader.class");
+    };
+    auto placePatch = [](const Folder& f) {
+        const std::string file = "jdk/internal/misc/OSEnvironment.class";
+        f.place(std::string(HELLO_CLASSES) + "/patch/java.base/" + file, "patch/" + file);
     };
     auto oldLogs = [oldLog, placeAgent](const Folder& f) {
         placeAgent(f);
@@ -1365,12 +1371,69 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
           "-XX:Flags=app.flags " + path, "java_mainclass=Hello", {},
           [](const Folder& f) { writeFile(below(f.launchers, "app.flags"), "+PrintVMOptions\n"); }},
          "VM option 'Flags=app.flags'"},
+        // A java.base class of the application's, which the VM runs as it
+        // starts and which leaves a marker file.
+        {{"left_out_patched_runtime_class", 0, 0,
+          {leftOut + "--patch-module=java.base=patch: classes in place of the runtime's own"},
+          "--patch-module=java.base=patch " + path, "java_mainclass=Hello", {}, placePatch},
+         "patched runtime class ran"},
+        // A disassembler library on the loader's search path.
+        {{"left_out_disassembler", 0, 0,
+          {leftOut + "-XX:+PrintAssembly: the VM loads a disassembler library"},
+          "-XX:+UnlockDiagnosticVMOptions -XX:+PrintAssembly " + path, "java_mainclass=Hello", {},
+          [](const Folder& f) {
+              if (std::string(HSDIS_STANDIN) != "")
+                  f.place(HSDIS_STANDIN, "tools/hsdis-amd64.so");
+          }},
+         "disassembler library ran", "LD_LIBRARY_PATH", "tools"},
+        // Each goes to the VM as the flag's default, and the launcher's
+        // status is the check's.
+        {{"left_out_crash_report_on_exception", 0, 0,
+          {leftOut + "-XX:AbortVMOnException=java.lang.NoSuchMethodError: the VM aborts"},
+          "-XX:+UnlockDiagnosticVMOptions -XX:AbortVMOnException=java.lang.NoSuchMethodError " + path},
+         ""},
+        {{"left_out_attach_socket", 0, 0, {leftOut + "-XX:+StartAttachListener: the VM makes its attach"},
+          "-XX:+StartAttachListener " + path},
+         ""},
+        {{"left_out_profiler_files", 0, 0, {leftOut + "-XX:+UseOprofile: the VM writes files"},
+          "-XX:+UseOprofile " + path},
+         ""},
+        {{"left_out_heap_file", 0, 0, {leftOut + "-XX:AllocateHeapAt=.: the VM makes its heap's"},
+          "-XX:AllocateHeapAt=. " + path},
+         ""},
+        {{"left_out_url_handlers", 0, 0,
+          {leftOut + "-Djava.protocol.handler.pkgs=org.example: URL handlers of the application"},
+          "-Djava.protocol.handler.pkgs=org.example " + path},
+         ""},
+        {{"left_out_jvmci_configuration", 0, 0,
+          {leftOut + "-XX:JVMCILibDumpJNIConfig=jni.cfg: the VM writes the JVMCI library's"},
+          "-XX:+UnlockExperimentalVMOptions -XX:+EnableJVMCI -XX:JVMCILibDumpJNIConfig=jni.cfg " + path},
+         "Dumped JVMCI shared library JNI configuration to jni.cfg"},
+        // Locked: the VM refuses the flag's default as it refuses the flag.
+        {{"left_out_locked_flag", 3, -1, {leftOut + "-XX:+PrintAssembly: the VM loads a disassembler"},
+          "-XX:+PrintAssembly " + path},
+         "Can not create jvm"},
+        {{"left_out_locked_perf_map", 3, -1, {leftOut + "-XX:+DumpPerfMapAtExit: the VM writes a map"},
+          "-XX:+DumpPerfMapAtExit " + path},
+         "Can not create jvm"},
+#ifdef _WIN32
+        // The Windows test VM takes the class library named before its own.
+        {{"left_out_boot_class_path_prepend", 0, 0,
+          {leftOut + "-Xbootclasspath/p:patch: a class library in place of or before"},
+          "-Xbootclasspath/p:patch " + path, "java_mainclass=Hello", {}, placePatch},
+         ""},
+#endif
     };
     for (const LeftOutCase& c : cases) {
+        if (realVmStatus(c.vm) < 0)
+            continue;
         Row row = realVmRow(c.vm);
-        row.reportLacks = {"agent premain ran", "loader initialiser ran"};
+        row.reportLacks = {"agent premain ran", "loader initialiser ran", "patched runtime class ran",
+                           "disassembler library ran"};
 #ifndef _WIN32
         row.launcherOutputHas = c.ranInTheLauncher;
+        row.searchVariable = c.searchVariable;
+        row.searchFolder = c.searchFolder;
 #endif
         runRow(row);
     }
@@ -1395,6 +1458,17 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         {{"missing_options_file", 3, -1, {given + "-XX:VMOptionsFile=none.options: the file"},
           "-XX:VMOptionsFile=none.options " + path},
          "Can not create jvm"},
+#ifndef _WIN32
+        // HotSpot refuses a class library before its own, and nothing of it runs.
+        {{"boot_class_path_prepend", 3, -1,
+          {given + "-Xbootclasspath/p:patch: a runtime of Java 9 or later refuses it"},
+          "-Xbootclasspath/p:patch " + path, "java_mainclass=Hello", {}, placePatch},
+         "Can not create jvm"},
+        {{"boot_class_path_replaced", 3, -1,
+          {given + "-Xbootclasspath:patch: a runtime of Java 9 or later refuses it"},
+          "-Xbootclasspath:patch " + path, "java_mainclass=Hello", {}, placePatch},
+         "Can not create jvm"},
+#endif
     };
     for (const LeftOutCase& c : refused) {
         Row row = realVmRow(c.vm);
@@ -1415,6 +1489,11 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         {"kept_flight_recorder_options", "-XX:FlightRecorderOptions=stackdepth=128"},
         {"kept_logging_class", "-Djava.util.logging.config.class=AppLoader"},
         {"kept_security_manager_allowed", "-Djava.security.manager=allow"},
+        {"kept_module_path", "--module-path=mods --add-modules=ALL-MODULE-PATH"},
+        {"kept_limit_modules", "--limit-modules=java.base,java.management"},
+        {"kept_add_opens", "--add-opens=java.base/java.lang=ALL-UNNAMED"},
+        {"kept_boot_class_path_append", "-Xbootclasspath/a:extra"},
+        {"kept_class_archive", "-XX:SharedArchiveFile=none.jsa"},
     };
     for (const auto& option : kept) {
         Row row = realVmRow({option.first, 0, 0, {"status 0: nothing stands"},

@@ -33,6 +33,32 @@ TEST(LeftOutOptions, Table)
         {"-Djava.util.logging.manager=org.example.Manager", nullptr},
         {"-XX:JVMCILibPath=/opt/jvmci", "a compiler library"},
         {"--upgrade-module-path=mods", "modules in place"},
+        {"--patch-module=java.base=patch", "classes in place of the runtime's own"},
+        {"--patch-module", nullptr},
+        {"--module-path=mods", nullptr},
+        {"--add-modules=ALL-MODULE-PATH", nullptr},
+        {"--limit-modules=java.base", nullptr},
+        {"-Xbootclasspath/p:patch", "a class library in place of or before"},
+        {"-Xbootclasspath:patch", "a class library in place of or before"},
+        {"-Xbootclasspath/a:extra", nullptr},
+        {"-Djava.protocol.handler.pkgs=org.example", "URL handlers of the application"},
+        {"-Djava.lang.invoke.MethodHandle.DUMP_CLASS_FILES=true", "the runtime writes the classes"},
+        {"-Djava.lang.invoke.MethodHandle.DUMP_CLASS_FILES=false", nullptr},
+        {"-Dsun.boot.library.path=lib", nullptr},
+        {"-Davian.bootstrap=jvm.dll", nullptr},
+        {"-Davian.error.log=errors.txt", "the Windows test VM writes its error output"},
+        {"-XX:AbortVMOnException=java.lang.ClassNotFoundException", "the VM aborts on that exception"},
+        {"-XX:AllocateHeapAt=/mnt/heap", "the VM makes its heap's backing file"},
+        {"-XX:JVMCILibDumpJNIConfig=jni.cfg", "the VM writes the JVMCI library's configuration"},
+        {"-XX:+PrintAssembly", "the VM loads a disassembler library"},
+        {"-XX:-PrintAssembly", nullptr},
+        {"-XX:+StartAttachListener", "the VM makes its attach socket"},
+        {"-XX:+UseOprofile", "the VM writes files for the profiler"},
+        {"-XX:+HeapDumpBeforeFullGC", "the VM writes a heap dump at each full collection"},
+        {"-XX:+PauseAtStartup", "the VM writes a pause file"},
+        {"-XX:+DumpPerfMapAtExit", "the VM writes a map of its compiled code"},
+        {"-XX:+DynamicDumpSharedSpaces", "the VM writes the class list"},
+        {"-XX:OnOutOfMemoryError=kill", nullptr},
         {"-Djdk.module.upgrade.path=mods", nullptr},
         {"-Xlog", nullptr},
         {"-Xlog:gc", nullptr},
@@ -88,6 +114,65 @@ TEST(LeftOutOptions, Table)
     }
     EXPECT_STREQ(leftOutReason(-1), "");
     EXPECT_STREQ(leftOutReason(1000), "");
+}
+
+// The form a left-out flag goes to the VM in: the flag's default, so that
+// the VM still refuses a locked one.
+TEST(LeftOutOptions, NeutralForm)
+{
+    struct Case {
+        const char* word;
+        const char* form;  // null: none
+    } cases[] = {
+        {"-XX:+PrintAssembly", "-XX:-PrintAssembly"},
+        {"-XX:+LogVMOutput", "-XX:-LogVMOutput"},
+        {"-XX:LogFile=vm.log", "-XX:LogFile="},
+        {"-XX:ArchiveClassesAtExit=app.jsa", "-XX:ArchiveClassesAtExit="},
+        {"-XX:AbortVMOnException=java.lang.Error", "-XX:AbortVMOnException="},
+        // Options files, recordings and value-decided rows have none.
+        {"-XX:VMOptionsFile=app.options", nullptr},
+        {"-XX:Flags=app.flags", nullptr},
+        {"-XX:StartFlightRecording=filename=rec.jfr", nullptr},
+        {"-XX:FlightRecorderOptions=repository=jfr", nullptr},
+        // Kept, or no -XX flag.
+        {"-XX:SharedArchiveFile=app.jsa", nullptr},
+        {"-XX:-PrintAssembly", nullptr},
+        {"-javaagent:lib/agent.jar", nullptr},
+        {"-Xlog:gc:file=gc.log", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        char form[64] = "unchanged";
+        bool has = neutralForm(c.word, form, sizeof form);
+        EXPECT_EQ(has, c.form != nullptr);
+        if (has && c.form != nullptr) {
+            EXPECT_STREQ(form, c.form);
+        }
+    }
+    char small[18];
+    EXPECT_FALSE(neutralForm("-XX:+PrintAssembly", small, sizeof small));
+    char exact[19];
+    EXPECT_TRUE(neutralForm("-XX:+PrintAssembly", exact, sizeof exact));
+}
+
+// Every row has its option and one reason, and a row that keeps its option
+// is no left-out kind.
+TEST(LeftOutOptions, EveryRowHasItsReason)
+{
+    ASSERT_GT(optionRowCount(), 0);
+    for (int row = 0; row < optionRowCount(); ++row) {
+        SCOPED_TRACE(rowOption(row));
+        EXPECT_STRNE(rowOption(row), "");
+        EXPECT_STRNE(rowReason(row), "");
+        if (!rowLeavesOut(row)) {
+            EXPECT_STREQ(leftOutReason(row), "");
+        }
+    }
+    EXPECT_EQ(optionRow("-XX:SharedArchiveFile=app.jsa") >= 0, true);
+    EXPECT_FALSE(rowLeavesOut(optionRow("-XX:SharedArchiveFile=app.jsa")));
+    EXPECT_EQ(optionRow("-XX:NoSuchStringFlag=x"), -1);
+    EXPECT_STREQ(rowReason(-1), "");
+    EXPECT_STREQ(rowOption(optionRowCount()), "");
 }
 
 // The file a left-out word needs, whose absence the VM refuses: such a
