@@ -221,6 +221,33 @@ void reportEnvironmentOptions()
     }
 }
 
+// Each -XX flag the VM does not know, as a warning: the launcher's VM skips
+// it (the VM is created ignoring unrecognised options), the java command
+// refuses it, so a misspelt flag never acts and nothing else says so.
+void warnUnknownFlags()
+{
+    if (!has("unknown flags"))
+        return;
+    const char* next = record("unknown flags");
+    while (*next != '\0') {
+        std::size_t length = std::strcspn(next, " ");
+        if (length > 0) {
+            // Room for the whole warning; a longer flag is cut at an escape.
+            char shown[warningCapacity / 2];
+            escapeInto(next, length, shown, sizeof shown);
+            char warning[warningCapacity];
+            std::snprintf(warning, sizeof warning,
+                          "[%s] is a -XX flag the VM does not know: skipped without a word, where "
+                          "the java command refuses it (Unrecognized VM option)",
+                          shown);
+            reportWarning(warning);
+        }
+        next += length;
+        if (*next == ' ')
+            ++next;
+    }
+}
+
 void reportOutput()
 {
     if (g_outputLines == 0) {
@@ -391,6 +418,7 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
     reportRecord("main(String[])", "main");
     reportRecord("-XX flags", "flags checked");
     reportRecord("-XX flags the VM does not know, skipped without a word", "unknown flags");
+    warnUnknownFlags();
     reportOutput();
     if (has("lookup")) {
         reportNote("ran: JNI_CreateJavaVM with the launcher's option records less those left out,");

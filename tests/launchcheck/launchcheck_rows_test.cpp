@@ -1225,6 +1225,8 @@ TEST(LaunchCheck, RealVmWarnings)
         return "word " + std::to_string(number) + " ";
     };
     const std::string missing = "class path entry lib/guava.jar does not exist";
+    const std::string unknownFlag = "[-XX:SharedArchivefile=app.jsa] is a -XX flag the VM does not "
+                                    "know: skipped without a word, where the java command refuses it";
     const std::string javaCommand = word(1) + "[--add-opens] is an option of the java command, which "
                                     "the VM skips: write --add-opens=java.base/java.lang=ALL-UNNAMED";
     const std::string bare = word(2) + "[" + document + "] is a bare word, which the VM skips";
@@ -1241,6 +1243,10 @@ TEST(LaunchCheck, RealVmWarnings)
          path + " -Dfile=\"docs/Bob's notes/a.txt\""},
         {"warning_class_missing_and_entry_missing", 4, 4, {"warning: " + missing},
          "-Djava.class.path=lib/guava.jar"},
+        // A misspelt flag: the java command refuses it, the launcher's VM
+        // skips it. The Windows VM has no diagnostic bean to ask.
+        {"warning_unknown_xx_flag", 0, -1, {"warning: " + unknownFlag},
+         "-XX:SharedArchivefile=app.jsa " + path},
     };
     cases[0].lastLineHas = "calling Hello.main; 1 warning: " + missing;
     cases[1].lastLineHas = "calling Hello.main; 1 warning: " + javaCommand;
@@ -1249,6 +1255,7 @@ TEST(LaunchCheck, RealVmWarnings)
     cases[3].lastLineHas = "; 2 warnings: " + cut + ", so the blank after it ends the word; 1 more above";
     cases[3].reportHas.push_back("warning: " + word(3) + "[notes/a.txt\"] is a bare word");
     cases[4].lastLineHas = "(lib/guava.jar); 1 warning: " + missing + ", the launcher prints: ";
+    cases[5].lastLineHas = "calling Hello.main; 1 warning: " + unknownFlag;
     for (const VmCase& c : cases) {
         if (realVmStatus(c) >= 0)
             runRow(realVmRow(c));
