@@ -17,6 +17,7 @@
 #include "image_check.h"
 #include "launch_settings.h"
 #include "launcher_facts.h"
+#include "main_class_hint.h"
 #include "messages.h"
 #include "option_report.h"
 #include "platform/check_files.h"
@@ -265,6 +266,9 @@ int main(int argc, char** argv)
             !config.mainClassIsName)
             std::snprintf(outcome.why, sizeof outcome.why,
                           "java_mainclass is no Java class name, and the VM finds no class of it");
+        if (outcome.end == DryRunEnd::answered && outcome.classNotFound)
+            reportMainClassHint(outcome.classPath, build.windows ? ';' : ':', outcome.why,
+                                sizeof outcome.why);
         dryRunDone = outcome.end == DryRunEnd::answered;
     }
     reportUnknowns(dryRunDone, state.limits);

@@ -309,12 +309,14 @@ void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
                 "nothing stands in the way of starting the VM (the main class was not looked up)");
     } else if (has("class") && std::strcmp(record("class"), "found") != 0) {
         const char* thrown = record("exception");
-        if (std::strncmp(thrown, "java.lang.ClassNotFoundException", 32) == 0)
+        if (std::strncmp(thrown, "java.lang.ClassNotFoundException", 32) == 0) {
             std::snprintf(why, sizeof why, "%s is not on the class path (%s)", name,
                           record("java.class.path")[0] != '\0'
                               ? record("java.class.path")
                               : "none given: the working directory");
-        else
+            out.classNotFound = true;
+            std::snprintf(out.classPath, sizeof out.classPath, "%s", record("java.class.path"));
+        } else
             std::snprintf(why, sizeof why, "%s cannot be loaded: %s", name, thrown);
         predict(out, launchNoMainClass, msg::callMainFailed, why);
     } else if (has("main") && std::strcmp(record("main"), "missing") == 0) {

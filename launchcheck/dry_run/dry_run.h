@@ -21,6 +21,9 @@ struct DryRunOutcome {
     char why[1536];
     const char* message;  // the launcher's line (a format taking value), or null
     char value[1024];
+    // The main class is not on the class path the VM took, which is this.
+    bool classNotFound;
+    char classPath[1024];
 };
 
 // Runs the dry run for the launcher at programPath (a full path) with its

@@ -1002,7 +1002,7 @@ Row realVmRow(const VmCase& c)
                                           "or the sanitizers)");
                    for (const char* file : {"Hello.class", "NotStatic.class"})
                        f.place(std::string(HELLO_CLASSES) + "/" + file, std::string("classes/") + file);
-                   for (const char* jar : {"hello.jar", "app.jar", "main.jar"})
+                   for (const char* jar : {"hello.jar", "app.jar", "main.jar", "tool.jar"})
                        f.place(std::string(FIXTURE_JARS) + "/" + jar, std::string("lib/") + jar);
 #ifdef _WIN32
                    f.place(vm, vmFile);
@@ -1120,6 +1120,34 @@ TEST(LaunchCheck, RealVmDryRun)
         {"dry_run_bare_word", 0, 0, {"a bare word, no option: the VM skips it"}, "stray " + path},
         {"dry_run_heap_given_twice", 0, 0, {"given again as word"}, "-Xmx64m -Xmx96m " + path},
     };
+    // A main class not on the class path: the Main-Class its jars name.
+#ifdef _WIN32
+    const std::string separator = ";";
+#else
+    const std::string separator = ":";
+#endif
+    const std::string absent = "java_mainclass=com.acme.notes.App";
+    cases.push_back({"dry_run_main_class_named_by_a_jar", 4, 4,
+                     {"lib/main.jar, its manifest's Main-Class: [Hello]",
+                      "write instead: java_mainclass=Hello"},
+                     "-Djava.class.path=lib/main.jar", absent});
+    cases.back().lastLineHas = "com.acme.notes.App is not on the class path (lib/main.jar); "
+                               "lib/main.jar names Main-Class Hello: write java_mainclass=Hello";
+    cases.push_back({"dry_run_main_class_named_by_two_jars", 4, 4,
+                     {"lib/main.jar, its manifest's Main-Class: [Hello]",
+                      "lib/tool.jar, its manifest's Main-Class: [NotStatic]",
+                      "write instead: java_mainclass=NotStatic"},
+                     "-Djava.class.path=lib/main.jar" + separator + "lib/tool.jar", absent});
+    cases.back().lastLineHas = "; 2 jars on it name a Main-Class, the first: lib/main.jar names "
+                               "Main-Class Hello: write java_mainclass=Hello";
+    cases.push_back({"dry_run_main_class_named_by_no_jar", 4, 4,
+                     {"lib/hello.jar, its manifest's Main-Class: none",
+                      "no jar on the class path names a Main-Class"},
+                     "-Djava.class.path=classes" + separator + "lib/hello.jar" + separator +
+                         "lib/app.jar",
+                     absent});
+    cases.back().lastLineHas =
+        "; no jar on it names a Main-Class (looked in lib/hello.jar, lib/app.jar)";
     for (const char* option : {"-cp", "-classpath", "--class-path"}) {
         cases.push_back({option, 4, 4,
                          {skipped, "write instead: -Djava.class.path=classes", notOnPath},
