@@ -77,16 +77,14 @@ void utfText(JNIEnv* env, jstring text, char* out, jsize capacity)
     }
 }
 
-// The class's name by Class.getName(); "null" when it cannot be had.
-void className(JNIEnv* env, jobject object, char* out, jsize capacity)
+// What object's getName() (a method of holder) gives; "null" when it
+// cannot be had.
+void nameOf(JNIEnv* env, jclass holder, jobject object, char* out, jsize capacity)
 {
-    jclass classClass = env->FindClass("java/lang/Class");
-    jmethodID getName = classClass == nullptr
-                            ? nullptr
-                            : env->GetMethodID(classClass, "getName", "()Ljava/lang/String;");
-    jobject objectClass = env->GetObjectClass(object);
+    jmethodID getName =
+        holder == nullptr ? nullptr : env->GetMethodID(holder, "getName", "()Ljava/lang/String;");
     jstring name = getName == nullptr ? nullptr
-                                      : static_cast<jstring>(env->CallObjectMethod(objectClass, getName));
+                                      : static_cast<jstring>(env->CallObjectMethod(object, getName));
     if (env->ExceptionCheck()) {
         env->ExceptionClear();
         name = nullptr;
@@ -101,17 +99,12 @@ void reportHandlerException(JNIEnv* env, jobject thread)
     jthrowable fromHandler = env->ExceptionOccurred();
     env->ExceptionClear();
     char exceptionName[exceptionTextCapacity];
-    className(env, fromHandler, exceptionName, exceptionTextCapacity);
-    char threadName[exceptionTextCapacity];
-    jclass threadClass = env->GetObjectClass(thread);
-    jmethodID getName = env->GetMethodID(threadClass, "getName", "()Ljava/lang/String;");
-    jstring name = getName == nullptr ? nullptr
-                                      : static_cast<jstring>(env->CallObjectMethod(thread, getName));
-    if (env->ExceptionCheck()) {
+    jclass classClass = env->FindClass("java/lang/Class");
+    if (classClass == nullptr)
         env->ExceptionClear();
-        name = nullptr;
-    }
-    utfText(env, name, threadName, exceptionTextCapacity);
+    nameOf(env, classClass, env->GetObjectClass(fromHandler), exceptionName, exceptionTextCapacity);
+    char threadName[exceptionTextCapacity];
+    nameOf(env, env->GetObjectClass(thread), thread, threadName, exceptionTextCapacity);
     std::fprintf(stderr, msg::handlerThrew, exceptionName, threadName);
     std::fflush(stderr);
 }
