@@ -21,6 +21,7 @@ namespace {
 
 const char g_archiveOption[] = "-XX:SharedArchiveFile=";
 const char g_classPathOption[] = "-Djava.class.path=";
+const char g_shareOption[] = "-Xshare:";
 
 char g_launcherPath[modulePathCapacity];
 char g_launcherFolder[pathBufferCapacity];
@@ -122,6 +123,7 @@ jint JNICALL trainingCreate(JavaVM** vm, void** env, void* initArgs)
     const JavaVMInitArgs* given = static_cast<const JavaVMInitArgs*>(initArgs);
     const char* archive = nullptr;
     const char* classPath = ".";
+    const char* share = "auto";
     int kept = 0;
     for (int i = 0; i < given->nOptions && i < maxVmOptions; ++i) {
         const char* word = given->options[i].optionString;
@@ -131,12 +133,17 @@ jint JNICALL trainingCreate(JavaVM** vm, void** env, void* initArgs)
         }
         if (startsWith(word, g_classPathOption))
             classPath = word + sizeof g_classPathOption - 1;
+        if (startsWith(word, g_shareOption))
+            share = word + sizeof g_shareOption - 1;
         g_options[kept++] = given->options[i];
     }
     if (archive == nullptr || archive[0] == '\0')
         return refuse("the options name no -XX:SharedArchiveFile=: add one to java_options "
                       "(-XX:SharedArchiveFile=app.jsa, relative to the launcher's folder)");
     writeRecord("archive", archive);
+    if (std::strcmp(share, "off") == 0)
+        return refuse("the options hold -Xshare:off, under which the VM neither uses an archive nor "
+                      "makes one: leave it out");
     char folder[LaunchSettings::optionsCapacity + 96];
     if (classPathNamesFolder(classPath, folder, sizeof folder)) {
         char reason[sizeof folder + 160];

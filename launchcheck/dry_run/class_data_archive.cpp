@@ -106,6 +106,12 @@ void takeArchiveReason(ArchiveFacts& facts, const char* line, std::size_t length
     facts.reason[used + kept] = '\0';
 }
 
+bool archiveRefusalLine(const char* line, std::size_t length)
+{
+    const char text[] = "Unable to use shared archive";
+    return length >= sizeof text - 1 && std::memcmp(line, text, sizeof text - 1) == 0;
+}
+
 void reportArchiveVerdict(const ArchiveFacts& facts, char* why, std::size_t whyCapacity)
 {
     reportValue("class-data archive", facts.path);

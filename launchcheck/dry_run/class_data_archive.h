@@ -54,6 +54,9 @@ bool archiveNeedsSecondStart(const ArchiveFacts& facts);
 // archive wrote), its generic lines left out; appends to facts.reason.
 void takeArchiveReason(ArchiveFacts& facts, const char* line, std::size_t length);
 
+// Whether a line of the VM's output is one of its refusals of an archive.
+bool archiveRefusalLine(const char* line, std::size_t length);
+
 // Reports the verdict, and a warning when the archive will not be used.
 // When the VM refused the archive under -Xshare:on, why receives the
 // reason for the status.

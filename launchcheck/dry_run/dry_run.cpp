@@ -303,6 +303,15 @@ ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** a
     return runChild(childArguments, used, dryRunSeconds, takeLine, exitStatus);
 }
 
+bool archiveRefused()
+{
+    for (int i = 0; i < g_outputLines && i < keptOutputLines; ++i) {
+        if (archiveRefusalLine(g_output[i], g_outputLengths[i]))
+            return true;
+    }
+    return false;
+}
+
 void takeArchiveOutput(ArchiveFacts& facts)
 {
     for (int i = 0; i < g_outputLines && i < keptOutputLines; ++i)
@@ -322,7 +331,7 @@ void reportArchive(const char* programPath, bool windowed, int count, char** arg
     std::snprintf(facts.vmInfo, sizeof facts.vmInfo, "%s", record("java.vm.info"));
     facts.firstCreated = has("created") && std::strcmp(record("created"), "0") == 0;
     facts.firstEnded = !has("created") && loaded() && end == ChildEnd::exited && exitStatus != 0 &&
-                       std::strcmp(facts.share, "on") == 0;
+                       std::strcmp(facts.share, "on") == 0 && archiveRefused();
     if (facts.firstEnded)
         takeArchiveOutput(facts);
     if (archiveNeedsSecondStart(facts)) {

@@ -213,6 +213,9 @@ TEST(ClassDataArchive, RefusedInOneLineWithNothingWritten)
          "no archive made: the class path holds the folder lib/../classes/ (from the Class-Path "
          "of lib/app.jar), whose classes HotSpot does not archive (it ends with status 1 and "
          "writes nothing): put them in a jar"},
+        {"share_off", OWN_VM, options("off"), nullptr,
+         "no archive made: the options hold -Xshare:off, under which the VM neither uses an "
+         "archive nor makes one: leave it out"},
         {"no_archive_named", OWN_VM, "-Djava.class.path=lib/probe.jar", nullptr,
          "no archive made: the options name no -XX:SharedArchiveFile=: add one to java_options "
          "(-XX:SharedArchiveFile=app.jsa, relative to the launcher's folder)"},
@@ -320,6 +323,37 @@ TEST(ClassDataArchive, VerdictBesideTheLaunchersStart)
             }
         }
     }
+}
+
+// -Xshare:off maps no archive, and a VM that ends the process under
+// -Xshare:on for another reason is not said to refuse its archive.
+TEST(ClassDataArchive, OffAndOtherRefusals)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    Layout l = layOut("archive_off", OWN_VM, options(""), "app");
+    makeFresh(l);
+    writeFile(joinPath(l.folder, "viewer.properties"),
+              "java_jvmpath=" + std::string(OWN_VM) + "\njava_options=" + options("off") +
+                  "\njava_mainclass=ArchiveProbe\n");
+    ProgramRun checked = check(l);
+    ProgramRun launched = launch(l);
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_NE(lastLine(checked.output)
+                  .find("1 warning: class-data archive app.jsa will not be used: -Xshare:off"),
+              std::string::npos)
+        << checked.output;
+    EXPECT_EQ(launched.status, 0);
+    EXPECT_NE(launched.output.find("application archive mapped: no"), std::string::npos);
+
+    writeFile(joinPath(l.folder, "viewer.properties"),
+              "java_jvmpath=" + std::string(OWN_VM) + "\njava_options=" + options("on", "-Xmx1k") +
+                  "\njava_mainclass=ArchiveProbe\n");
+    checked = check(l);
+    launched = launch(l);
+    EXPECT_EQ(checked.status, launched.status);
+    EXPECT_EQ(checked.output.find("refuses its class-data archive"), std::string::npos)
+        << checked.output;
 }
 #endif
 
