@@ -1,15 +1,13 @@
 // The application's class-data archive (-XX:SharedArchiveFile=), as the
 // dry run learns about it: which archive the options name, whether the VM
 // mapped it, and, when not, why in the VM's own words. HotSpot 17 drops an
-// archive it cannot use without a word under -Xshare:auto (a missing one
+// archive it cannot use under -Xshare:auto, most often without a word (a missing one
 // takes the runtime's default archive with it), and ends the process with
 // status 1 under -Xshare:on; a second start with -Xshare:on therefore gives
 // the reason for the first.
 #pragma once
 
 #include <cstddef>
-
-#include <jni.h>
 
 // Inside the child: the second start, which hands the VM -Xshare:on after
 // the launcher's options.
