@@ -12,7 +12,7 @@ char* g_noArgumentList[] = {g_noArguments, nullptr};
 
 void parseCheckCommand(int argc, char** argv, CheckCommand& command)
 {
-    command = {CheckMode::usage, nullptr, 0, true, false, 1, g_noArgumentList, nullptr, false, false};
+    command = {CheckMode::usage, nullptr, 0, true, false, 1, g_noArgumentList, nullptr, false, false, false, nullptr};
     int i = 1;
     if (i < argc && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)) {
         command.mode = argc == 2 ? CheckMode::help : CheckMode::usage;
@@ -34,10 +34,21 @@ void parseCheckCommand(int argc, char** argv, CheckCommand& command)
             command.bootPathRefused = true;
             ++i;
         }
+        if (i < argc && std::strcmp(argv[i], "--share-on") == 0) {
+            command.shareOn = true;
+            ++i;
+        }
+        if (i + 1 < argc && std::strcmp(argv[i], "--train-archive") == 0) {
+            command.trainArchive = argv[i + 1];
+            i += 2;
+        }
         if (i < argc && std::strcmp(argv[i], "--windowed") == 0) {
             command.windowed = true;
             ++i;
         }
+    } else if (i < argc && std::strcmp(argv[i], "--make-archive") == 0) {
+        mode = CheckMode::makeArchive;
+        ++i;
     } else if (i < argc && std::strcmp(argv[i], "--no-dry-run") == 0) {
         command.dryRun = false;
         ++i;
@@ -61,6 +72,7 @@ void printUsage()
 {
     std::printf("usage: launchcheck [--no-dry-run] PATH-OF-LAUNCHER [-- ARGUMENTS...]\n"
                 "       launchcheck [--no-dry-run] PATH-OF-LAUNCHER --tail TEXT\n"
+                "       launchcheck --make-archive PATH-OF-LAUNCHER [-- ARGUMENTS...]\n"
                 "       launchcheck --help | --version\n"
                 "Says what the launcher at PATH-OF-LAUNCHER does when started with ARGUMENTS (its\n"
                 "own command-line arguments, appended to the VM options as it appends them), and\n"
@@ -70,5 +82,8 @@ void printUsage()
                 "running any of the application's code; --no-dry-run leaves the VM unstarted.\n"
                 "The last line and the exit status give the launcher's status: 0 to 4, or the\n"
                 "VM's own exit status; 8 when the dry run ends without an answer (the VM hangs\n"
-                "or crashes); 9 when there is no launcher to check.\n");
+                "or crashes); 9 when there is no launcher to check.\n"
+                "--make-archive runs the application once, as the launcher does, and makes the\n"
+                "class-data archive its -XX:SharedArchiveFile= names from the classes it loads:\n"
+                "0 when made, 1 when not, with the reason.\n");
 }

@@ -12,6 +12,9 @@
 #include "command_line.h"
 #include "config_check.h"
 #include "dry_run/dry_run.h"
+#include "archive_making.h"
+#include "dry_run/archive_training.h"
+#include "dry_run/class_data_archive.h"
 #include "dry_run/dry_run_child.h"
 #include "file_locations.h"
 #include "image_check.h"
@@ -154,6 +157,13 @@ int main(int argc, char** argv)
         printUsage();
         return reportNoPrediction("no launcher given");
     }
+    if (command.mode == CheckMode::makeArchive)
+        return makeArchive(command);
+    if (command.mode == CheckMode::child && command.trainArchive != nullptr)
+        return runTrainingChild(command.launcher, command.windowed, command.argumentCount,
+                                command.arguments, command.tail, command.trainArchive);
+    if (command.mode == CheckMode::child && command.shareOn)
+        askShareOn();
     if (command.mode == CheckMode::child)
         return runDryRunChild(command.launcher, command.windowed, command.argumentCount,
                               command.arguments, command.tail, command.loaderMissing,

@@ -11,7 +11,11 @@
 #   - the configuration scan and the option split (Google Benchmark);
 #   - the Windows deliverables' sizes and imports, both widths;
 #   - the bridge's two channels under Wine, both widths, against the calls
-#     every query must make and against bare platform calls.
+#     every query must make and against bare platform calls;
+#   - a real application, Debian's build tool ant (scripts/setup.sh installs
+#     it): its own script, the launcher, the launcher with the class-data
+#     archive launchcheck --make-archive made, and that with the C1 compiler
+#     alone.
 # Every ratio compares figures taken in the same run, interleaved, so the
 # noise of a shared machine cancels out. ROUNDS (default 30) sets the number
 # of interleaved rounds per comparison, after WARMUP (default 3) rounds.
@@ -31,7 +35,7 @@ quiet() { "$@" >>"$log" 2>&1 || { echo "failed: $* (see $log)" >&2; tail -20 "$l
 
 step "building $native"
 quiet cmake -S . -B $native -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
-quiet cmake --build $native -j "$jobs" --target conlauncher standin_vm jvm_floor run_pairs bench_classes hot_routines
+quiet cmake --build $native -j "$jobs" --target conlauncher launchcheck standin_vm jvm_floor run_pairs bench_classes hot_routines
 # A Windows bench tree per width: build/bench-win32, build/bench-win64.
 windows_targets="conlauncher guilauncher standin_vm jvm_floor run_pairs"
 [ -f bridge/CMakeLists.txt ] && windows_targets="$windows_targets pageloom2_win32 bridge_rate"
@@ -135,6 +139,57 @@ measure "$nb/run_pairs" "$rounds" "$warmup" \
     floor "$nb/jvm_floor" "$libjvm" BenchMain "-Djava.class.path=$classes"
 compare_rows "$result" "launch, real VM" conlauncher floor 1.01 cpu -
 compare_rows "$result" "launch, real VM" conlauncher java 1.00 cpu 1.00
+
+# 1b. A real application: Debian's build tool, through its own script and
+# through the launcher. Its script starts a launcher class that loads the
+# tool's jars in a class loader of its own, whose classes no archive holds;
+# the launcher's folder puts every jar on java.class.path instead, and an
+# adapter main hands the tool the build file (main receives null).
+ant_rows() {
+    local what="build tool (Debian's ant)" home=/usr/share/ant folder=$nb/launch-ant
+    if [ ! -f $home/lib/ant.jar ] || [ ! -x /usr/bin/ant ]; then
+        reason="ant is not installed (scripts/setup.sh installs it)"
+        unmeasured_row "$what: wall, archive / ant-script" "<= 0.80"
+        return
+    fi
+    step "$what, $rounds rounds"
+    rm -rf "$folder"
+    mkdir -p "$folder/lib"
+    quiet "$jdk/bin/javac" -cp $home/lib/ant.jar:$home/lib/ant-launcher.jar -d "$folder/adapter" bench/BuildToolMain.java
+    quiet "$jdk/bin/jar" --create --file "$folder/lib/ant-main.jar" -C "$folder/adapter" .
+    rm -rf "$folder/adapter"
+    cp bench/build.xml "$folder/"
+    local common="-Dant.home=$home -Dant.library.dir=$home/lib -Djava.security.manager=allow"
+    common="$common -Dbench.buildfile=build.xml"
+    common="$common -Djava.class.path=lib/ant-main.jar:$home/lib/ant-launcher.jar:$home/lib/ant.jar"
+    local name options
+    for name in plain archive c1; do
+        cp $native/launcher/conlauncher "$folder/ant-$name"
+        case $name in
+            plain) options=$common ;;
+            archive) options="-XX:SharedArchiveFile=ant.jsa $common" ;;
+            c1) options="-XX:SharedArchiveFile=ant.jsa -XX:TieredStopAtLevel=1 $common" ;;
+        esac
+        printf 'java_jvmpath=%s\njava_options=%s\njava_mainclass=BuildToolMain\n' "$libjvm" "$options" \
+            >"$folder/ant-$name.properties"
+    done
+    # The documented step makes the archive, from the launcher's own start.
+    quiet $native/launchcheck/launchcheck --make-archive "$folder/ant-archive"
+    local used
+    used=$($native/launchcheck/launchcheck "$folder/ant-archive" | sed -n 's/^  used: //p')
+    measure "$nb/run_pairs" "$rounds" "$warmup" \
+        ant-script /usr/bin/ant -f "$folder/build.xml" :: \
+        launcher "$folder/ant-plain" :: \
+        archive "$folder/ant-archive" :: \
+        archive+C1 "$folder/ant-c1"
+    compare_rows "$result" "$what" archive ant-script 0.80 cpu -
+    compare_rows "$result" "$what" launcher ant-script - none -
+    compare_rows "$result" "$what" archive launcher - none none
+    compare_rows "$result" "$what" archive+C1 archive - cpu -
+    row "  the archive, as launchcheck judges it" "$(stat -c %s "$folder/ant.jsa" 2>/dev/null || echo 0) B" \
+        - - "used" "$(case $used in yes*) echo yes ;; *) echo "no: $used" ;; esac)"
+}
+ant_rows
 
 # 2. The hot routines.
 step "configuration scan and option split"

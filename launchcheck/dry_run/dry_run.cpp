@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "child_process.h"
+#include "class_data_archive.h"
 #include "dry_run_records.h"
 #include "environment_options.h"
 #include "left_out_options.h"
@@ -26,7 +27,7 @@ const char* const recordKeys[] = {
     "configuration", "arguments", "jvmpath", "library", "created", "refused", "findclass",
     "lookup", "java.version", "java.home", "java.class.path", "class", "exception", "main",
     "unknown flags", "flags checked", "done", "missing file", "system loader", "missing class",
-    "refused option",
+    "refused option", "java.vm.info", "archive", "share", "archive mapped",
 };
 constexpr int recordCount = sizeof recordKeys / sizeof recordKeys[0];
 
@@ -338,7 +339,8 @@ void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
 }
 
 ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** arguments,
-                     const char* tail, bool loaderMissing, bool bootPathRefused, int& exitStatus)
+                     const char* tail, bool loaderMissing, bool bootPathRefused, int& exitStatus,
+                     bool shareOn = false)
 {
     g_records = {};
     g_outputLines = 0;
@@ -352,6 +354,8 @@ ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** a
         childArguments[used++] = "--loader-missing";
     if (bootPathRefused)
         childArguments[used++] = "--boot-path-refused";
+    if (shareOn)
+        childArguments[used++] = "--share-on";
     if (windowed)
         childArguments[used++] = "--windowed";
     childArguments[used++] = programPath;
@@ -361,6 +365,51 @@ ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** a
     for (int i = 1; tail == nullptr && i < count && used < maxChildArguments; ++i)
         childArguments[used++] = arguments[i];
     return runChild(childArguments, used, dryRunSeconds, takeLine, exitStatus);
+}
+
+bool archiveRefused()
+{
+    for (int i = 0; i < g_outputLines && i < keptOutputLines; ++i) {
+        if (archiveRefusalLine(g_output[i], g_outputLengths[i]))
+            return true;
+    }
+    return false;
+}
+
+void takeArchiveOutput(ArchiveFacts& facts)
+{
+    for (int i = 0; i < g_outputLines && i < keptOutputLines; ++i)
+        takeArchiveReason(facts, g_output[i], g_outputLengths[i]);
+}
+
+// The archive the options name: mapped by the first start, or refused, in
+// the VM's words, by a second one under -Xshare:on.
+void reportArchive(const char* programPath, bool windowed, int count, char** arguments,
+                   const char* tail, ChildEnd end, int exitStatus, DryRunOutcome& outcome)
+{
+    static ArchiveFacts facts;
+    facts = {};
+    std::snprintf(facts.path, sizeof facts.path, "%s", record("archive"));
+    std::snprintf(facts.share, sizeof facts.share, "%s", record("share"));
+    std::snprintf(facts.mapped, sizeof facts.mapped, "%s", record("archive mapped"));
+    std::snprintf(facts.vmInfo, sizeof facts.vmInfo, "%s", record("java.vm.info"));
+    facts.firstCreated = has("created") && std::strcmp(record("created"), "0") == 0;
+    facts.firstEnded = !has("created") && loaded() && end == ChildEnd::exited && exitStatus != 0 &&
+                       std::strcmp(facts.share, "on") == 0 && archiveRefused();
+    if (facts.firstEnded)
+        takeArchiveOutput(facts);
+    if (archiveNeedsSecondStart(facts)) {
+        int secondStatus = -1;
+        ChildEnd second = runOneChild(programPath, windowed, count, arguments, tail, false, false,
+                                      secondStatus, true);
+        facts.secondRan = second == ChildEnd::exited;
+        facts.secondCreated = has("created") && std::strcmp(record("created"), "0") == 0;
+        if (facts.secondCreated)
+            std::snprintf(facts.vmInfo, sizeof facts.vmInfo, "%s", record("java.vm.info"));
+        else
+            takeArchiveOutput(facts);
+    }
+    reportArchiveVerdict(facts, outcome.why, sizeof outcome.why);
 }
 
 }  // namespace
@@ -447,4 +496,6 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
         reportFact("the VM ended the process with status", status);
     }
     predictFromRecords(end, exitStatus, outcome);
+    if (has("archive"))
+        reportArchive(programPath, windowed, count, arguments, tail, end, exitStatus, outcome);
 }

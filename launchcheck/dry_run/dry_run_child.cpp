@@ -5,6 +5,7 @@
 
 #include "arguments.h"
 #include "child_process.h"
+#include "class_data_archive.h"
 #include "file_locations.h"
 #include "dry_run_records.h"
 #include "java_lookup.h"
@@ -96,8 +97,17 @@ jint JNICALL dryRunCreate(JavaVM** vm, void** env, void* initArgs)
             g_keptOptions[kept++].optionString = neutral;
             continue;
         }
+        noteArchiveOption(word);
         g_keptOptions[kept++] = given->options[i];
     }
+    // Last, so that it wins over the launcher's own -Xshare.
+    static char shareOn[] = "-Xshare:on";
+    if (shareOnAsked() && kept < maxVmOptions) {
+        g_keptOptions[kept].optionString = shareOn;
+        g_keptOptions[kept++].extraInfo = nullptr;
+        noteArchiveOption(shareOn);
+    }
+    recordArchiveOptions();
     g_keptArgs.nOptions = kept;
     g_keptArgs.options = g_keptOptions;
     g_createCalled = true;
@@ -146,6 +156,7 @@ int vmCreated()
     lookUpMainClass(g_jniEnv, g_className);
     lookUpSystemLoader(g_jniEnv, g_loaderName);
     recordUnknownFlags(g_jniEnv, g_optionText);
+    recordArchiveUse();
     writeRecord("done", "yes");
     return 0;
 }

@@ -203,6 +203,7 @@ void lookUpMainClass(JNIEnv* env, const char* slashedName)
     recordProperty(env, system, getProperty, "java.version");
     recordProperty(env, system, getProperty, "java.home");
     recordProperty(env, system, getProperty, "java.class.path");
+    recordProperty(env, system, getProperty, "java.vm.info");
 
     // FindClass, called with no Java code on the stack, uses the system
     // class loader; Class.forName takes the dotted form of the same name.

@@ -1,0 +1,199 @@
+#include "archive_training.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "arguments.h"
+#include "byte_source.h"
+#include "archive_files.h"
+#include "check_files.h"
+#include "child_process.h"
+#include "dry_run_records.h"
+#include "failure_report.h"
+#include "file_locations.h"
+#include "jar_manifest.h"
+#include "launch_sequence.h"
+#include "launch_settings.h"
+#include "vm_bootstrap.h"
+#include "vm_options.h"
+
+namespace {
+
+const char g_archiveOption[] = "-XX:SharedArchiveFile=";
+const char g_classPathOption[] = "-Djava.class.path=";
+const char g_shareOption[] = "-Xshare:";
+
+char g_launcherPath[modulePathCapacity];
+char g_launcherFolder[pathBufferCapacity];
+const char* g_temporaryPath;
+char g_dumpOption[LaunchSettings::optionsCapacity + 32];
+CreateJavaVmFunction g_realCreate;
+JavaVMOption g_options[maxVmOptions];
+JavaVMInitArgs g_args;
+bool g_refused;
+
+bool startsWith(const char* word, const char* text)
+{
+    return std::strncmp(word, text, std::strlen(text)) == 0;
+}
+
+// A folder with anything in it; HotSpot takes an empty one.
+bool folderWithFiles(const char* path)
+{
+    if (probePath(path) != PathKind::folder)
+        return false;
+    return !folderIsEmpty(path);
+}
+
+// The folder entries of a jar's manifest Class-Path, relative to the jar's
+// own folder, which the VM puts on the class path too.
+bool manifestNamesFolder(const char* jar, char* found, std::size_t capacity)
+{
+    ByteSource source;
+    if (!openFileSource(jar, source))
+        return false;
+    static JarManifest manifest;
+    manifest = {};
+    bool read = readJarManifest(source, manifest) == JarRead::ok;
+    closeFileSource(source);
+    if (!read)
+        return false;
+    std::size_t folderLength = 0;
+    for (std::size_t i = 0; jar[i] != '\0'; ++i) {
+        if (jar[i] == '/' || jar[i] == '\\')
+            folderLength = i + 1;
+    }
+    const char* entry = manifest.classPath;
+    while (*entry != '\0') {
+        std::size_t length = std::strcspn(entry, " ");
+        char path[LaunchSettings::optionsCapacity];
+        if (length > 0 && folderLength + length < sizeof path) {
+            std::memcpy(path, jar, folderLength);
+            std::memcpy(path + folderLength, entry, length);
+            path[folderLength + length] = '\0';
+            if (folderWithFiles(path)) {
+                std::snprintf(found, capacity, "%.1024s (from the Class-Path of %.1024s)", path, jar);
+                return true;
+            }
+        }
+        entry += length;
+        while (*entry == ' ')
+            ++entry;
+    }
+    return false;
+}
+
+// The first class path entry that is a folder with files in it.
+bool classPathNamesFolder(const char* classPath, char* found, std::size_t capacity)
+{
+    const char separator = classPathSeparator();
+    const char* entry = classPath;
+    for (;;) {
+        const char* end = std::strchr(entry, separator);
+        std::size_t length = end != nullptr ? static_cast<std::size_t>(end - entry)
+                                            : std::strlen(entry);
+        char path[LaunchSettings::optionsCapacity];
+        if (length > 0 && length < sizeof path) {
+            std::memcpy(path, entry, length);
+            path[length] = '\0';
+            if (folderWithFiles(path)) {
+                std::snprintf(found, capacity, "%s", path);
+                return true;
+            }
+            if (manifestNamesFolder(path, found, capacity))
+                return true;
+        }
+        if (end == nullptr)
+            return false;
+        entry = end + 1;
+    }
+}
+
+jint refuse(const char* reason)
+{
+    writeRecord("training refused", reason);
+    g_refused = true;
+    return JNI_ERR;
+}
+
+// The launcher's option records, the archive's name swapped for the
+// archive to write.
+jint JNICALL trainingCreate(JavaVM** vm, void** env, void* initArgs)
+{
+    const JavaVMInitArgs* given = static_cast<const JavaVMInitArgs*>(initArgs);
+    const char* archive = nullptr;
+    const char* classPath = ".";
+    const char* share = "auto";
+    int kept = 0;
+    for (int i = 0; i < given->nOptions && i < maxVmOptions; ++i) {
+        const char* word = given->options[i].optionString;
+        if (startsWith(word, g_archiveOption)) {
+            archive = word + sizeof g_archiveOption - 1;
+            continue;
+        }
+        if (startsWith(word, g_classPathOption))
+            classPath = word + sizeof g_classPathOption - 1;
+        if (startsWith(word, g_shareOption))
+            share = word + sizeof g_shareOption - 1;
+        g_options[kept++] = given->options[i];
+    }
+    if (archive == nullptr || archive[0] == '\0')
+        return refuse("the options name no -XX:SharedArchiveFile=: add one to java_options "
+                      "(-XX:SharedArchiveFile=app.jsa, relative to the launcher's folder)");
+    writeRecord("archive", archive);
+    if (std::strcmp(share, "off") == 0)
+        return refuse("the options hold -Xshare:off, under which the VM neither uses an archive nor "
+                      "makes one: leave it out");
+    char folder[LaunchSettings::optionsCapacity + 96];
+    if (classPathNamesFolder(classPath, folder, sizeof folder)) {
+        char reason[sizeof folder + 160];
+        std::snprintf(reason, sizeof reason,
+                      "the class path holds the folder %s, whose classes HotSpot does not archive "
+                      "(it ends with status 1 and writes nothing): put them in a jar",
+                      folder);
+        return refuse(reason);
+    }
+    std::snprintf(g_dumpOption, sizeof g_dumpOption, "-XX:ArchiveClassesAtExit=%s",
+                  g_temporaryPath);
+    if (kept >= maxVmOptions)
+        return refuse("no room for one more option word");
+    g_options[kept].optionString = g_dumpOption;
+    g_options[kept++].extraInfo = nullptr;
+    g_args = *given;
+    g_args.options = g_options;
+    g_args.nOptions = kept;
+    jint result = g_realCreate(vm, env, &g_args);
+    if (result == JNI_OK)
+        writeRecord("created", "0");
+    return result;
+}
+
+void libraryLoaded(JvmEntryPoints& entryPoints)
+{
+    g_realCreate = entryPoints.createJavaVm;
+    entryPoints.createJavaVm = trainingCreate;
+}
+
+// The launcher's own line, unless the training start refused itself.
+int failed(LaunchStatus status, const char* message, const char* value)
+{
+    if (g_refused)
+        return status;
+    return reportFailure(status, message, value);
+}
+
+}  // namespace
+
+int runTrainingChild(const char* programPath, bool windowed, int count, char** arguments,
+                     const char* tail, const char* temporaryPath)
+{
+    g_temporaryPath = temporaryPath;
+    launcherOwnPath(programPath, g_launcherPath, sizeof g_launcherPath);
+    deriveWorkingDirectory(g_launcherPath, g_launcherFolder);
+    searchLikeTheLauncher(g_launcherFolder);
+    const LaunchHooks hooks = {g_launcherPath, failed, libraryLoaded, nullptr};
+    LaunchArguments launchArguments = tail != nullptr ? windowedArguments(tail)
+                                      : windowed      ? windowedArgumentsFromVector(count, arguments)
+                                                      : consoleArguments(count, arguments);
+    return runLaunchSequence(launchArguments, &hooks);
+}

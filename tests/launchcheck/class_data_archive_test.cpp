@@ -1,0 +1,385 @@
+// The application's class-data archive, made by launchcheck --make-archive
+// and judged by the check, each beside the launcher's real start:
+//   - made from a folder with a blank and letters beyond ASCII, the check
+//     run from another folder; the launcher then maps it;
+//   - refused, in one line and with no file left: a runtime without the
+//     default archive, a folder of classes on the class path (also through
+//     a jar's manifest), no archive named;
+//   - the verdict on a fresh, missing, touched-jar, other-build and
+//     other-heap archive under -Xshare:auto and -Xshare:on: the check's
+//     status is the launcher's, its warning or refusal quotes the VM, and
+//     the launcher maps the archive exactly when the check says it is used.
+// With the Windows test VM, which has no class-data sharing: the check says
+// so, and no archive is made (the training start runs main, the VM writes
+// nothing).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <utime.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+const char* const launcherName = "viewer.exe";
+#else
+const char* const launcherName = "viewer";
+#endif
+
+std::string lastLine(const std::string& output)
+{
+    std::string text = output;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    std::size_t start = text.rfind('\n');
+    return start == std::string::npos ? text : text.substr(start + 1);
+}
+
+
+bool exists(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+struct Layout {
+    std::string folder;
+    std::string launcher;
+    std::string elsewhere;  // the current folder of every run
+};
+
+// HotSpot 17.0.15 maps an archive made in a folder whose path holds a blank
+// or a letter beyond ASCII, but takes the application's classes from their
+// jars there, and does not notice a touched jar: the verdict rows use a
+// plain folder.
+Layout layOut(const std::string& name, const std::string& vm, const std::string& options,
+              const std::string& folderName = "my app \xC3\x9C" "ber \xE6\x97\xA5\xE6\x9C\xAC")
+{
+    Layout l;
+    std::string scratch = makeScratchFolder(name);
+#ifdef _WIN32
+    l.folder = joinPath(scratch, folderName);
+    makeFolder(l.folder);
+    makeFolder(joinPath(l.folder, "jre"));
+    makeFolder(joinPath(l.folder, "jre\\bin"));
+    copyFile(vm, joinPath(l.folder, "jre\\bin\\jvm.dll"));
+    makeFolder(joinPath(l.folder, "lib"));
+    copyFile(buildTreePath(PROBE_JAR), joinPath(l.folder, "lib\\probe.jar"));
+#else
+    l.folder = joinPath(scratch, folderName);
+    makeFolder(l.folder);
+    makeFolder(joinPath(l.folder, "lib"));
+    copyFile(PROBE_JAR, joinPath(l.folder, "lib/probe.jar"));
+#endif
+    l.launcher = joinPath(l.folder, launcherName);
+    copyFile(buildTreePath(CONLAUNCHER), l.launcher);
+#ifndef _WIN32
+    chmod(l.launcher.c_str(), 0755);
+#endif
+    writeFile(joinPath(l.folder, "viewer.properties"),
+              "java_jvmpath=" + vm + "\njava_options=" + options +
+                  "\njava_mainclass=ArchiveProbe\n");
+    l.elsewhere = joinPath(scratch, "elsewhere");
+    makeFolder(l.elsewhere);
+    return l;
+}
+
+ProgramRun makeArchive(const Layout& l)
+{
+    return runProgram(buildTreePath(LAUNCHCHECK), {"--make-archive", l.launcher}, l.elsewhere);
+}
+
+ProgramRun check(const Layout& l)
+{
+    return runProgram(buildTreePath(LAUNCHCHECK), {l.launcher}, l.elsewhere);
+}
+
+ProgramRun launch(const Layout& l)
+{
+    return runProgram(l.launcher, {}, l.elsewhere);
+}
+
+#ifndef _WIN32
+int lineCount(const std::string& output)
+{
+    int lines = 0;
+    for (char c : output)
+        lines += c == '\n';
+    return lines;
+}
+
+// No temporary file of the training start stays behind.
+void expectNoPart(const std::string& folder)
+{
+    ProgramRun listing = runProgram("/bin/ls", {"-A", folder}, folder);
+    EXPECT_EQ(listing.output.find(".part"), std::string::npos) << listing.output;
+}
+
+const std::string jsa = "app.jsa";
+
+std::string options(const std::string& share, const std::string& extra = "")
+{
+    return "-XX:SharedArchiveFile=" + jsa + (share.empty() ? "" : " -Xshare:" + share) +
+           (extra.empty() ? "" : " " + extra) + " -Djava.class.path=lib/probe.jar";
+}
+
+void makeFresh(const Layout& l)
+{
+    ProgramRun made = makeArchive(l);
+    ASSERT_EQ(made.status, 0) << made.output;
+    ASSERT_TRUE(exists(joinPath(l.folder, jsa)));
+}
+#endif
+
+}  // namespace
+
+#ifndef _WIN32
+TEST(ClassDataArchive, MadeFromAFolderWithABlankAndLettersAndUsedFromAnother)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    Layout l = layOut("archive_made", OWN_VM, options(""));
+    ProgramRun made = makeArchive(l);
+    EXPECT_EQ(made.status, 0) << made.output;
+    // The training start ran main: its line, then what was made.
+    EXPECT_NE(made.output.find("application archive mapped: no"), std::string::npos) << made.output;
+    EXPECT_EQ(lastLine(made.output).rfind("made app.jsa in " + l.folder + ": ", 0), 0u)
+        << made.output;
+    EXPECT_TRUE(exists(joinPath(l.folder, jsa)));
+    expectNoPart(l.folder);
+
+    ProgramRun checked = check(l);
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("used: yes: the VM mapped it as it started"), std::string::npos)
+        << checked.output;
+    ProgramRun launched = launch(l);
+    EXPECT_EQ(launched.status, 0);
+    EXPECT_NE(launched.output.find("application archive mapped: yes"), std::string::npos)
+        << launched.output;
+
+    // Made again over the old one, which a reader sees whole until then.
+    ProgramRun again = makeArchive(l);
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_NE(launch(l).output.find("application archive mapped: yes"), std::string::npos);
+    expectNoPart(l.folder);
+}
+
+TEST(ClassDataArchive, RefusedInOneLineWithNothingWritten)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    struct Case {
+        const char* name;
+        std::string vm;
+        std::string options;
+        void (*lay)(const Layout&);
+        std::string line;
+    };
+    const std::string runtime = std::string(RUNTIME_WITHOUT_ARCHIVE) + "/lib/server/libjvm.so";
+    const Case cases[] = {
+        {"no_default_archive", runtime, options(""), nullptr,
+         "no archive made: the runtime has no default class-data archive, which the "
+         "application's archive builds on (the VM: DynamicDumpSharedSpaces is unsupported when "
+         "base CDS archive is not loaded); make the runtime with jlink --generate-cds-archive"},
+        {"folder_on_the_class_path", OWN_VM,
+         "-XX:SharedArchiveFile=app.jsa -Djava.class.path=classes:lib/probe.jar",
+         [](const Layout& l) {
+             makeFolder(joinPath(l.folder, "classes"));
+             copyFile(PROBE_CLASS, joinPath(l.folder, "classes/ArchiveProbe.class"));
+         },
+         "no archive made: the class path holds the folder classes, whose classes HotSpot does "
+         "not archive (it ends with status 1 and writes nothing): put them in a jar"},
+        {"folder_through_a_manifest", OWN_VM,
+         "-XX:SharedArchiveFile=app.jsa -Djava.class.path=lib/probe.jar:lib/app.jar",
+         [](const Layout& l) {
+             makeFolder(joinPath(l.folder, "classes"));
+             copyFile(PROBE_CLASS, joinPath(l.folder, "classes/ArchiveProbe.class"));
+             ProgramRun jar = runProgram(
+                 "/bin/sh",
+                 {"-c", "printf 'Class-Path: ../classes/\\n' > m.txt && jar --create --file "
+                        "lib/app.jar --manifest m.txt && rm m.txt"},
+                 l.folder);
+             ASSERT_EQ(jar.status, 0) << jar.output << jar.errorOutput;
+         },
+         "no archive made: the class path holds the folder lib/../classes/ (from the Class-Path "
+         "of lib/app.jar), whose classes HotSpot does not archive (it ends with status 1 and "
+         "writes nothing): put them in a jar"},
+        {"share_off", OWN_VM, options("off"), nullptr,
+         "no archive made: the options hold -Xshare:off, under which the VM neither uses an "
+         "archive nor makes one: leave it out"},
+        {"no_archive_named", OWN_VM, "-Djava.class.path=lib/probe.jar", nullptr,
+         "no archive made: the options name no -XX:SharedArchiveFile=: add one to java_options "
+         "(-XX:SharedArchiveFile=app.jsa, relative to the launcher's folder)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout l = layOut(std::string("archive_refused_") + c.name, c.vm, c.options);
+        if (c.lay != nullptr)
+            c.lay(l);
+        ProgramRun made = makeArchive(l);
+        EXPECT_EQ(made.status, 1) << made.output;
+        EXPECT_EQ(made.output, c.line + "\n");
+        EXPECT_EQ(lineCount(made.output), 1);
+        EXPECT_FALSE(exists(joinPath(l.folder, jsa)));
+        expectNoPart(l.folder);
+    }
+}
+
+// Each archive under both modes, beside the launcher's real start.
+TEST(ClassDataArchive, VerdictBesideTheLaunchersStart)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    struct Case {
+        const char* name;
+        std::string extra;  // more options
+        void (*spoil)(const Layout&);
+        std::string reason;  // the VM's words; empty when the archive is used
+    };
+    const Case cases[] = {
+        {"fresh", "", nullptr, ""},
+        {"missing", "", [](const Layout& l) { std::remove(joinPath(l.folder, jsa).c_str()); },
+         "Specified shared archive not found (app.jsa)."},
+        {"touched_jar", "",
+         [](const Layout& l) {
+             std::string jar = joinPath(l.folder, "lib/probe.jar");
+             struct stat info;
+             ASSERT_EQ(stat(jar.c_str(), &info), 0);
+             utimbuf times = {info.st_atime, info.st_mtime + 60};
+             ASSERT_EQ(utime(jar.c_str(), &times), 0);
+         },
+         "A jar file is not the one used while building the shared archive file: lib/probe.jar"},
+        {"other_build", "",
+         [](const Layout& l) {
+             std::string path = joinPath(l.folder, jsa);
+             std::string bytes = readFile(path);
+             // The VM's build string in the header, "17.0.15+6-..." here.
+             std::size_t at = bytes.find("OpenJDK 64-Bit Server VM (");
+             ASSERT_NE(at, std::string::npos);
+             at += 26;
+             bytes[at] = bytes[at] == '9' ? '8' : '9';
+             std::remove(path.c_str());
+             writeFile(path, bytes);
+         },
+         "The shared archive file was created by a different version or build of HotSpot"},
+        {"other_heap", "-Xmx40g", nullptr,
+         "The saved state of UseCompressedOops and UseCompressedClassPointers is different from "
+         "runtime, CDS will be disabled."},
+    };
+    for (const Case& c : cases) {
+        for (const std::string share : {"auto", "on"}) {
+            SCOPED_TRACE(std::string(c.name) + " -Xshare:" + share);
+            Layout l = layOut(std::string("archive_verdict_") + c.name + "_" + share, OWN_VM,
+                              options("", ""), "app");
+            makeFresh(l);
+            writeFile(joinPath(l.folder, "viewer.properties"),
+                      "java_jvmpath=" + std::string(OWN_VM) +
+                          "\njava_options=" + options(share, c.extra) +
+                          "\njava_mainclass=ArchiveProbe\n");
+            if (c.spoil != nullptr)
+                c.spoil(l);
+            ProgramRun checked = check(l);
+            ProgramRun launched = launch(l);
+            const std::string last = lastLine(checked.output);
+            EXPECT_EQ(checked.status, launched.status) << checked.output << launched.output;
+            if (c.reason.empty()) {
+                EXPECT_EQ(launched.status, 0);
+                EXPECT_NE(checked.output.find("used: yes"), std::string::npos) << checked.output;
+                EXPECT_EQ(last.find("warning"), std::string::npos) << last;
+                EXPECT_NE(launched.output.find("application archive mapped: yes"),
+                          std::string::npos);
+            } else if (share == "auto") {
+                EXPECT_EQ(launched.status, 0);
+                EXPECT_NE(last.find("1 warning: class-data archive app.jsa will not be used: " +
+                                    c.reason),
+                          std::string::npos)
+                    << checked.output;
+                EXPECT_NE(checked.output.find("the VM says, started again with -Xshare:on: " +
+                                              c.reason),
+                          std::string::npos);
+                EXPECT_NE(launched.output.find("application archive mapped: no"),
+                          std::string::npos);
+            } else {
+                // The VM ends the launcher's process: status 1, its last line.
+                EXPECT_EQ(launched.status, 1);
+                // HotSpot writes its reason on the error stream, its last
+                // lines on standard output; the check reads both as one.
+                EXPECT_EQ(last, "status 1: the VM refuses its class-data archive app.jsa: " +
+                                    c.reason + ", the launcher prints: Unable to use shared archive.")
+                    << checked.output;
+                EXPECT_NE(launched.errorOutput.find(c.reason), std::string::npos)
+                    << launched.errorOutput;
+                EXPECT_EQ(lastLine(launched.output), "Unable to use shared archive.");
+                EXPECT_EQ(launched.output.find("application archive mapped"), std::string::npos);
+            }
+        }
+    }
+}
+
+// -Xshare:off maps no archive, and a VM that ends the process under
+// -Xshare:on for another reason is not said to refuse its archive.
+TEST(ClassDataArchive, OffAndOtherRefusals)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    Layout l = layOut("archive_off", OWN_VM, options(""), "app");
+    makeFresh(l);
+    writeFile(joinPath(l.folder, "viewer.properties"),
+              "java_jvmpath=" + std::string(OWN_VM) + "\njava_options=" + options("off") +
+                  "\njava_mainclass=ArchiveProbe\n");
+    ProgramRun checked = check(l);
+    ProgramRun launched = launch(l);
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_NE(lastLine(checked.output)
+                  .find("1 warning: class-data archive app.jsa will not be used: -Xshare:off"),
+              std::string::npos)
+        << checked.output;
+    EXPECT_EQ(launched.status, 0);
+    EXPECT_NE(launched.output.find("application archive mapped: no"), std::string::npos);
+
+    writeFile(joinPath(l.folder, "viewer.properties"),
+              "java_jvmpath=" + std::string(OWN_VM) + "\njava_options=" + options("on", "-Xmx1k") +
+                  "\njava_mainclass=ArchiveProbe\n");
+    checked = check(l);
+    launched = launch(l);
+    EXPECT_EQ(checked.status, launched.status);
+    EXPECT_EQ(checked.output.find("refuses its class-data archive"), std::string::npos)
+        << checked.output;
+}
+#endif
+
+#ifdef _WIN32
+// The Windows test VM takes every option and has no class-data sharing.
+TEST(ClassDataArchive, WindowsVmHasNoClassDataSharing)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no Windows test VM (WINDOWS_TEST_VM)";
+    Layout l = layOut("archive_windows_vm", buildTreePath(OWN_VM),
+                      "-Davian.bootstrap=jvm.dll -XX:SharedArchiveFile=app.jsa "
+                      "-Djava.class.path=lib\\probe.jar", "app");
+    ProgramRun checked = check(l);
+    ProgramRun launched = launch(l);
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_EQ(launched.status, 0) << launched.output;
+    EXPECT_NE(lastLine(checked.output)
+                  .find("1 warning: class-data archive app.jsa will not be used: the VM has no "
+                        "class-data sharing"),
+              std::string::npos)
+        << checked.output;
+    ProgramRun made = makeArchive(l);
+    EXPECT_EQ(made.status, 1) << made.output;
+    EXPECT_EQ(lastLine(made.output),
+              "no archive made: the training start ended with status 0, and the VM wrote no "
+              "archive: a VM without class-data sharing skips -XX:ArchiveClassesAtExit");
+    EXPECT_FALSE(exists(joinPath(l.folder, "app.jsa")));
+}
+#endif
