@@ -179,6 +179,10 @@ int main(int argc, char** argv)
     reportLauncherPathForm();
     LauncherBuild& build = state.build;
     readLauncherBuild(state.programPath, build);
+    if (build.windows && build.windowed)
+        reportFact("failure box", build.failureBox
+                                      ? "shown when its output goes nowhere (launchstamp --failure-dialog off: never)"
+                                      : "never shown (stamped off; launchstamp --failure-dialog on shows it)");
     if (command.tail != nullptr && !(build.windows && build.windowed))
         return reportNoPrediction("--tail gives a windowed Windows launcher's command tail; this "
                                   "launcher takes its arguments one by one: give them after --");

@@ -45,7 +45,7 @@ void reportMainStack(const LauncherBuild& build, const char* options)
     if (build.windows) {
         reportSize("reserve in the launcher's header", build.stackReserve);
         reportNote("(main runs on the process's first thread, which gets that reserve;");
-        reportNote(" make dist STACK_SIZE=SIZE sets it, 64m say)");
+        reportNote(" launchstamp --stack-size SIZE sets it, 64m say, as make dist STACK_SIZE=SIZE does)");
     } else {
         unsigned long long bytes = 0;
         StackLimit limit = shellStackLimit(bytes);
@@ -59,7 +59,8 @@ void reportMainStack(const LauncherBuild& build, const char* options)
     }
     if (optionGiven(options, "-Xss") || optionGiven(options, "-XX:ThreadStackSize=")) {
         reportNote("-Xss sizes only the threads the VM starts, not the one main runs on:");
-        reportNote(build.windows ? "  give main more with make dist STACK_SIZE=SIZE"
-                                 : "  give main more with ulimit -s in the shell that starts it");
+        reportNote(build.windows
+                       ? "  give main more with launchstamp --stack-size SIZE (make dist STACK_SIZE=SIZE)"
+                       : "  give main more with ulimit -s in the shell that starts it");
     }
 }

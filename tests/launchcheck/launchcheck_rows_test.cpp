@@ -431,7 +431,7 @@ std::vector<Row> rows()
 #ifdef _WIN32
          {"Stack of main", "reserve in the launcher's header: 2 MiB (2097152 bytes)",
           "-Xss sizes only the threads the VM starts, not the one main runs on:",
-          "give main more with make dist STACK_SIZE=SIZE"},
+          "give main more with launchstamp --stack-size SIZE (make dist STACK_SIZE=SIZE)"},
 #else
          {"Stack of main", "ulimit -s of the shell that starts it (this check's own): ",
           "-Xss sizes only the threads the VM starts, not the one main runs on:",

@@ -235,7 +235,7 @@ TEST(RealVmLifetime, DeepRecursionInMainNeedsTheLaunchersStackSize)
             bool noted = report.output.find("-Xss sizes only the threads the VM starts") !=
                          std::string::npos;
             EXPECT_EQ(noted, c.xss[0] != '\0') << report.output;
-            EXPECT_EQ(report.output.find("make dist STACK_SIZE=SIZE") != std::string::npos, true);
+            EXPECT_EQ(report.output.find("launchstamp --stack-size SIZE") != std::string::npos, true);
         }
     }
 }
