@@ -231,8 +231,9 @@ int main(int argc, char** argv)
     int words = config.optionWords;
     if (status != launchNoArguments)
         words = reportOptionReview(LaunchSettings::java_options);
+    StackVerdict stack = StackVerdict::none;
     if (status != launchNoArguments)
-        reportMainStack(build, LaunchSettings::java_options);
+        stack = reportMainStack(build, LaunchSettings::java_options);
     if (status == launchOk && !libraryLoads)
         status = launchNoLibrary;
     if (status == launchOk && words > maxVmOptions)
@@ -268,6 +269,16 @@ int main(int argc, char** argv)
             !config.mainClassIsName)
             std::snprintf(outcome.why, sizeof outcome.why,
                           "java_mainclass is no Java class name, and the VM finds no class of it");
+        // A VM that failed at its first calls with -Xss past main's stack:
+        // what the launcher meets there, as measured.
+        if (outcome.end == DryRunEnd::unknown && stack == StackVerdict::pastReserve) {
+            outcome.end = DryRunEnd::answered;
+            outcome.status = launchMainThrew;
+            outcome.message = nullptr;
+            std::snprintf(outcome.why, sizeof outcome.why, "%s",
+                          "the VM failed at its first calls: -Xss asks for more than main's "
+                          "stack (see Stack of main)");
+        }
         dryRunDone = outcome.end == DryRunEnd::answered;
     }
     reportUnknowns(dryRunDone, state.limits);

@@ -426,15 +426,14 @@ std::vector<Row> rows()
              f.configure(native(vmFile), standinOptions, "Hello");
              return "";
          }},
-        // -Xss sizes the VM's other threads, never the one main runs on.
+        // -Xss past the reserve: what the VM does with main's thread, and the way out.
         {"stack_of_main_with_xss", 0,
 #ifdef _WIN32
          {"Stack of main", "reserve in the launcher's header: 2 MiB (2097152 bytes)",
-          "-Xss sizes only the threads the VM starts, not the one main runs on:",
-          "give main more with launchstamp --stack-size SIZE (make dist STACK_SIZE=SIZE)"},
+          "-Xss asks for 64 MiB, more than main's 2 MiB: the VM then trusts its",
+          "give main that stack with launchstamp --stack-size 64m (make dist STACK_SIZE=64m), or ask for less"},
 #else
          {"Stack of main", "ulimit -s of the shell that starts it (this check's own): ",
-          "-Xss sizes only the threads the VM starts, not the one main runs on:",
           "give main more with ulimit -s in the shell that starts it"},
 #endif
          [](const Folder& f) {

@@ -93,8 +93,13 @@ sed -i 's/-Ddepth=100 /-Xss64m -Ddepth=100000 /' "$app/viewer.properties"
 check --no-dry-run "$(win "$app/viewer_c.exe")"
 grep -qF "reserve in the launcher's header: 2 MiB (2097152 bytes)" <<<"$report" ||
     { echo "$report"; fail "the check tells another reserve"; }
-grep -qF "give main more with launchstamp --stack-size SIZE" <<<"$report" ||
+grep -qF "give main that stack with launchstamp --stack-size 64m (make dist STACK_SIZE=64m)" <<<"$report" ||
     { echo "$report"; fail "the check's advice names no launchstamp --stack-size"; }
+# With the dry run, the VM's failure at its first calls is the status.
+check "$(win "$app/viewer_c.exe")"
+[ "$status" = 5 ] || { echo "$report"; fail "-Xss64m past the reserve: the check says status $status, not 5"; }
+grep -q "lacks Class.forName" <<<"$report" && { echo "$report"; fail "the check blames the class library"; }
+check_status=$status
 run
 [ "$status" != 0 ] || fail "-Xss64m with the 2 MiB reserve: status 0, main recorded $recorded"
 plain_status=$status plain_recorded=$recorded
@@ -107,4 +112,5 @@ grep -qF "reserve in the launcher's header: 64 MiB (67108864 bytes)" <<<"$report
 run
 [ "$status" = 0 ] && [ "$recorded" = "reached 100000" ] ||
     fail "stamped --stack-size 64m: status $status, main recorded $recorded"
-echo "ok: $width: -Xss64m, 2 MiB reserve: status $plain_status, main recorded $plain_recorded; stamped --stack-size 64m: status 0, reached 100000"
+[ "$plain_status" = "$check_status" ] || fail "-Xss64m past the reserve: the check says $check_status, the launcher ends with $plain_status"
+echo "ok: $width: -Xss64m, 2 MiB reserve: check and launcher status $plain_status, main recorded $plain_recorded; stamped --stack-size 64m: status 0, reached 100000"
