@@ -19,6 +19,7 @@
 #include "launcher_facts.h"
 #include "messages.h"
 #include "option_report.h"
+#include "path_report.h"
 #include "platform/check_files.h"
 #include "platform/platform.h"
 #include "report.h"
@@ -159,18 +160,18 @@ int main(int argc, char** argv)
     if (!launcherPath(command.launcher, command.launcherIndex, state.programPath,
                       sizeof state.programPath)) {
         reportHeading("Launcher");
-        reportValue("file", command.launcher);
+        reportPath("file", command.launcher);
         reportFact("problem", unopenedReason(command.launcher));
         return reportNoPrediction("no launcher at this path");
     }
     if (!launcherNamesItself()) {
         // No name opens its file; what the launcher then does is seen below.
         reportHeading("Launcher");
-        reportValue("file", state.programPath);
+        reportPath("file", state.programPath);
     } else if (!launcherFolderReadable()) {
         // The launcher names itself in UTF-8; the check's own calls cannot follow.
         reportHeading("Launcher");
-        reportValue("file", state.programPath);
+        reportPath("file", state.programPath);
         reportLauncherPathForm();
         return reportNoPrediction("this check cannot name the launcher's folder in its code page");
     } else if (!checkLauncherFile(state.programPath, state.launcher)) {
@@ -191,9 +192,9 @@ int main(int argc, char** argv)
     if (!takeModulePath(state.programPath, modulePath))
         reportNote("(the path is longer than the 511 bytes the launcher takes: it is cut)");
     deriveWorkingDirectory(modulePath, state.workingDirectory);
-    reportValue("working directory", state.workingDirectory);
+    reportPath("working directory", state.workingDirectory);
     deriveConfigPath(modulePath, g_pathBuffer);
-    reportValue("configuration path", g_pathBuffer);
+    reportPath("configuration path", g_pathBuffer);
     // The launcher's own line names the file in the launcher's own bytes.
     const char* ownForm = launcherOwnForm();
     if (ownForm != nullptr) {

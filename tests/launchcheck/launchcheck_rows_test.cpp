@@ -724,11 +724,15 @@ std::vector<Row> rows()
     // Names the code page holds keep their long form (bytes of code page 1252).
     // Each row its own scratch folder: a row's folder is removed and made
     // again while the processes of the row before may still hold theirs.
+    // The report prints their paths in letters (UTF-8), as it prints the
+    // version block's texts.
     const char* const codePageRows[][2] = {{"folder_in_the_code_page_cafe", "Caf\xE9 Viewer"},
                                            {"folder_in_the_code_page_buero", "B\xFCro"}};
+    const char* const lettersOf[] = {"\\Caf\xC3\xA9 Viewer", "\\B\xC3\xBCro"};
+    int letterRow = 0;
     for (const auto& names : codePageRows) {
         const char* name = names[1];
-        table.push_back({names[0], 0, {"status 0: "},
+        table.push_back({names[0], 0, {"status 0: ", lettersOf[letterRow++]},
                          [](const Folder& f) {
                              f.place(STANDIN_VM, vmFile);
                              f.configure(native(vmFile), standinOptions, "Hello");
