@@ -24,17 +24,12 @@ void reportPath(const char* label, const char* path)
 void reportUtf8Path(const char* label, const char* text)
 {
     std::printf("  %s: ", label);
-    static const char digits[] = "0123456789ABCDEF";
     for (const char* c = text; *c != '\0'; ++c) {
         const unsigned char byte = static_cast<unsigned char>(*c);
-        if (byte >= 0x20 && byte != 0x7f) {
+        if (byte >= 0x20 && byte != 0x7f)
             std::putchar(byte);
-            continue;
-        }
-        std::putchar('\\');
-        std::putchar('x');
-        std::putchar(digits[byte >> 4]);
-        std::putchar(digits[byte & 15]);
+        else
+            reportEscaped(c, 1);
     }
     std::putchar('\n');
 }
