@@ -87,8 +87,9 @@ function(check_stack_size text bytes fault)
     set(${bytes} "${result}" PARENT_SCOPE)
 endfunction()
 
-# Whether the windowed launchers show a failure in a message box: empty or
-# 0 for no, 1 for yes.
+# Whether the windowed launcher shows a failure in a message box when its
+# output goes nowhere: 0 for never, 1 for yes; empty leaves the program's
+# own setting, which is yes.
 function(check_failure_dialog text fault)
     set(${fault} "" PARENT_SCOPE)
     if(NOT text MATCHES "^[01]?$")

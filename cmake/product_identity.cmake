@@ -9,9 +9,12 @@
 # machine from the same sources, with the values given. So the build's file
 # and the one the tool makes from the default file are the same bytes.
 #
-#   add_identity_stamp(TARGET KIND [ICON FILE])
+#   add_identity_stamp(TARGET KIND [ICON FILE] [EXTRA OPTIONS])
 # stamps a target after each link when a value asks for it; KIND is
-# "launcher" (takes the manifest) or "library".
+# "launcher" (takes the manifest and the stack size) or "library"; EXTRA
+# is more of the tool's options, each word as the shell reads it.
+# The launchers' settings (STACK_SIZE, FAILURE_DIALOG) are stamps as well,
+# so make dist and launchstamp give the same bytes for them too.
 include(${CMAKE_CURRENT_LIST_DIR}/check_identity.cmake)
 
 set(LAUNCHER_PRODUCT_NAME "" CACHE STRING "Product name of the Windows files' version block")
@@ -25,7 +28,7 @@ set(LAUNCHER_MANIFEST "" CACHE FILEPATH "Manifest file for the Windows launchers
 set(LAUNCHER_STACK_SIZE "" CACHE STRING
     "Stack reserve of the Windows launchers, 64k to 1024m (the stack main runs on); empty for the linker's default")
 set(LAUNCHER_FAILURE_DIALOG "" CACHE STRING
-    "1: the windowed Windows launcher shows its failure in a message box when its output goes nowhere")
+    "0: the windowed Windows launcher never shows its failure in a message box; 1 or empty: it does when its output goes nowhere")
 
 if(NOT WIN32)
     return()
@@ -105,7 +108,7 @@ function(identity_host_rule)
 endfunction()
 
 function(add_identity_stamp target kind)
-    cmake_parse_arguments(PARSE_ARGV 2 stamp "" "ICON" "")
+    cmake_parse_arguments(PARSE_ARGV 2 stamp "" "ICON;EXTRA" "")
     set(options "${identity_options}")
     set(inputs)
     if(stamp_ICON)
@@ -118,6 +121,17 @@ function(add_identity_stamp target kind)
         string(APPEND options " --manifest ${word}")
         list(APPEND inputs "${identity_manifest_file}")
     endif()
+    if(kind STREQUAL "launcher" AND NOT LAUNCHER_STACK_SIZE STREQUAL "")
+        identity_shell_word("${LAUNCHER_STACK_SIZE}" word)
+        string(APPEND options " --stack-size ${word}")
+    endif()
+    string(APPEND options "${stamp_EXTRA}")
+    add_stamp_step(${target} "${options}" "${inputs}")
+endfunction()
+
+# Stamps a target after each link with the tool's OPTIONS (nothing when
+# empty); INPUTS are the files they name.
+function(add_stamp_step target options inputs)
     if(options STREQUAL "")
         return()
     endif()
@@ -143,35 +157,4 @@ exec \"$3\" \"$2\" \"$1\"${options}
                 "${CMAKE_CURRENT_BINARY_DIR}/unstamped/$<TARGET_FILE_NAME:${target}>"
                 "${identity_host_tool}" ${digest}
         VERBATIM)
-endfunction()
-
-# The stack reserve of a launcher program, in bytes: the build's own
-# (STACK_SIZE) when BYTES is empty; nothing when neither is given.
-function(add_launcher_stack_size target bytes)
-    if(NOT bytes)
-        set(bytes "${launcher_stack_bytes}")
-    endif()
-    if(bytes)
-        target_link_options(${target} PRIVATE "-Wl,--stack,${bytes}")
-    endif()
-endfunction()
-
-# A header naming the failure dialog's title: the file description, else the
-# product name, as UTF-16 code units; empty when neither is given, and the
-# program then takes its own file name.
-function(write_dialog_title header)
-    set(title "${LAUNCHER_FILE_DESCRIPTION}")
-    if(title STREQUAL "")
-        set(title "${LAUNCHER_PRODUCT_NAME}")
-    endif()
-    check_identity_text(FILE_DESCRIPTION "${title}" units fault)
-    set(initialiser "")
-    foreach(unit IN LISTS units)
-        string(APPEND initialiser "0x${unit}, ")
-    endforeach()
-    file(WRITE "${header}.new" "// The failure dialog's title, written by the build.
-#pragma once
-constexpr wchar_t failureDialogTitle[] = {${initialiser}0};
-")
-    configure_file("${header}.new" "${header}" COPYONLY)
 endfunction()

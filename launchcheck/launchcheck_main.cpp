@@ -23,6 +23,7 @@
 #include "main_class_hint.h"
 #include "messages.h"
 #include "option_report.h"
+#include "path_report.h"
 #include "platform/check_files.h"
 #include "platform/platform.h"
 #include "report.h"
@@ -171,18 +172,18 @@ int main(int argc, char** argv)
     if (!launcherPath(command.launcher, command.launcherIndex, state.programPath,
                       sizeof state.programPath)) {
         reportHeading("Launcher");
-        reportValue("file", command.launcher);
+        reportPath("file", command.launcher);
         reportFact("problem", unopenedReason(command.launcher));
         return reportNoPrediction("no launcher at this path");
     }
     if (!launcherNamesItself()) {
         // No name opens its file; what the launcher then does is seen below.
         reportHeading("Launcher");
-        reportValue("file", state.programPath);
+        reportPath("file", state.programPath);
     } else if (!launcherFolderReadable()) {
         // The launcher names itself in UTF-8; the check's own calls cannot follow.
         reportHeading("Launcher");
-        reportValue("file", state.programPath);
+        reportPath("file", state.programPath);
         reportLauncherPathForm();
         return reportNoPrediction("this check cannot name the launcher's folder in its code page");
     } else if (!checkLauncherFile(state.programPath, state.launcher)) {
@@ -191,6 +192,10 @@ int main(int argc, char** argv)
     reportLauncherPathForm();
     LauncherBuild& build = state.build;
     readLauncherBuild(state.programPath, build);
+    if (build.windows && build.windowed)
+        reportFact("failure box", build.failureBox
+                                      ? "shown when its output goes nowhere (launchstamp --failure-dialog off: never)"
+                                      : "never shown (stamped off; launchstamp --failure-dialog on shows it)");
     if (command.tail != nullptr && !(build.windows && build.windowed))
         return reportNoPrediction("--tail gives a windowed Windows launcher's command tail; this "
                                   "launcher takes its arguments one by one: give them after --");
@@ -199,9 +204,9 @@ int main(int argc, char** argv)
     if (!takeModulePath(state.programPath, modulePath))
         reportNote("(the path is longer than the 511 bytes the launcher takes: it is cut)");
     deriveWorkingDirectory(modulePath, state.workingDirectory);
-    reportValue("working directory", state.workingDirectory);
+    reportPath("working directory", state.workingDirectory);
     deriveConfigPath(modulePath, g_pathBuffer);
-    reportValue("configuration path", g_pathBuffer);
+    reportPath("configuration path", g_pathBuffer);
     // The launcher's own line names the file in the launcher's own bytes.
     const char* ownForm = launcherOwnForm();
     if (ownForm != nullptr) {
@@ -239,8 +244,9 @@ int main(int argc, char** argv)
     int words = config.optionWords;
     if (status != launchNoArguments)
         words = reportOptionReview(LaunchSettings::java_options);
+    StackVerdict stack = StackVerdict::none;
     if (status != launchNoArguments)
-        reportMainStack(build, LaunchSettings::java_options);
+        stack = reportMainStack(build, LaunchSettings::java_options);
     if (status == launchOk && !libraryLoads)
         status = launchNoLibrary;
     if (status == launchOk && words > maxVmOptions)
@@ -279,6 +285,16 @@ int main(int argc, char** argv)
         if (outcome.end == DryRunEnd::answered && outcome.classNotFound)
             reportMainClassHint(outcome.classPath, build.windows ? ';' : ':', outcome.why,
                                 sizeof outcome.why);
+        // A VM that failed at its first calls with -Xss past main's stack:
+        // what the launcher meets there, as measured.
+        if (outcome.end == DryRunEnd::unknown && stack == StackVerdict::pastReserve) {
+            outcome.end = DryRunEnd::answered;
+            outcome.status = launchMainThrew;
+            outcome.message = nullptr;
+            std::snprintf(outcome.why, sizeof outcome.why, "%s",
+                          "the VM failed at its first calls: -Xss asks for more than main's "
+                          "stack (see Stack of main)");
+        }
         dryRunDone = outcome.end == DryRunEnd::answered;
     }
     reportUnknowns(dryRunDone, state.limits);

@@ -5,6 +5,7 @@
 #include "byte_source.h"
 #include "elf_image.h"
 #include "pe_image.h"
+#include "pe_resources.h"
 
 bool takeModulePath(const char* programPath, char (&modulePath)[modulePathCapacity])
 {
@@ -23,9 +24,16 @@ void readLauncherBuild(const char* programPath, LauncherBuild& build)
     static PeHeaders pe;
     ElfHeaders elf;
     if (readPeHeaders(source, pe) == PeRead::ok) {
-        build = {true, true, pe.plus ? 64 : 32, pe.subsystem == peSubsystemGui, pe.stackReserve};
+        build = {true, true, pe.plus ? 64 : 32, pe.subsystem == peSubsystemGui, pe.stackReserve,
+                 pe.subsystem == peSubsystemGui};
+        // launchstamp --failure-dialog: RT_RCDATA 200, one byte, 0 for off.
+        PeResourceData setting;
+        unsigned char byte = 1;
+        if (build.windowed && findPeResource(source, pe, 10, 200, setting) == PeResourceFind::found &&
+            setting.size >= 1 && source.read(source, setting.offset, &byte, 1))
+            build.failureBox = byte != 0;
     } else if (readElfHeaders(source, elf) == ElfRead::ok) {
-        build = {true, false, elf.is64 ? 64 : 32, false, 0};
+        build = {true, false, elf.is64 ? 64 : 32, false, 0, false};
     }
     closeFileSource(source);
 }

@@ -18,6 +18,9 @@ struct LauncherBuild {
     bool windowed;  // Windows' windowed subsystem; Linux images carry no mark
     // Windows: the stack reserve the process's first thread, main's, gets.
     unsigned long long stackReserve;
+    // The windowed Windows launcher: shows a failed start in a box when its
+    // output goes nowhere (stamped off: false).
+    bool failureBox;
 };
 
 // Reads the program's headers; known is false when they cannot be read.

@@ -1,29 +1,41 @@
-// The failure dialog of a windowed launcher started with nowhere for its
-// output to go, as a shortcut or a file association starts it: the message
+// The failure box of the windowed launcher started with nowhere for its
+// output to go, as Explorer, a shortcut or `start` starts it: the message
 // it printed, the file or class concerned, for an exception that ended main
-// its class and message, and the exit status. USER32 is loaded only here,
-// so the program imports KERNEL32 and msvcrt alone.
+// its class and message, and the exit status. Whether it is shown is the
+// program's own setting (stamped by launchstamp --failure-dialog; shown
+// unless stamped off), its title the program's version block. Both are read,
+// and USER32 and VERSION loaded, only once a start has failed, so the
+// program imports KERNEL32 and msvcrt alone and the normal path does nothing
+// more.
 #include "failure_notice.h"
 
 #include <windows.h>
 
-#include "failure_dialog_title.h"
 #include "failure_report.h"
 #include "uncaught_exception.h"
 
 namespace {
 
 typedef int(WINAPI* MessageBoxWFunction)(HWND, LPCWSTR, LPCWSTR, UINT);
+typedef DWORD(WINAPI* VersionSizeFunction)(LPCWSTR, LPDWORD);
+typedef BOOL(WINAPI* VersionInfoFunction)(LPCWSTR, DWORD, DWORD, LPVOID);
+typedef BOOL(WINAPI* VersionQueryFunction)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
 
 static_assert(sizeof(jchar) == sizeof(wchar_t), "Java text is UTF-16, as wide text is");
 
 // Room for the longest message, subject and exception text together.
 constexpr int dialogTextCapacity = 4096;
 constexpr int fileNameCapacity = 1024;
+// The stamped setting: RT_RCDATA 200, one byte, 0 for never (launchstamp
+// writes it; pe/pe_stamp.h names the same id).
+constexpr WORD failureDialogSettingId = 200;
+// A stamped version block is a few KiB; the system's copy of it twice that.
+constexpr DWORD versionCapacity = 64u << 10;
 
 wchar_t g_text[dialogTextCapacity];
 wchar_t g_converted[failureTextCapacity];
 wchar_t g_programPath[fileNameCapacity];
+alignas(8) unsigned char g_version[versionCapacity];
 
 // Appends text at used, never past the buffer's last element, which stays NUL.
 void appendWide(int& used, const wchar_t* text)
@@ -68,14 +80,76 @@ bool outputGoesNowhere()
            GetFileType(output) == FILE_TYPE_UNKNOWN;
 }
 
-// The product's name given at build time, else the program's file name.
+// Stamped off: the setting's byte is 0. No setting: shown.
+bool stampedOff()
+{
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(failureDialogSettingId),
+                                MAKEINTRESOURCEW(10));
+    if (found == nullptr || SizeofResource(nullptr, found) < 1)
+        return false;
+    HGLOBAL loaded = LoadResource(nullptr, found);
+    const unsigned char* setting =
+        loaded != nullptr ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
+    return setting != nullptr && setting[0] == 0;
+}
+
+void appendHex4(wchar_t*& at, unsigned value)
+{
+    for (int shift = 12; shift >= 0; shift -= 4)
+        *at++ = L"0123456789abcdef"[(value >> shift) & 0xF];
+}
+
+// One non-empty text of the program's version block, in its first
+// translation; null when there is none.
+const wchar_t* versionText(VersionQueryFunction query, const wchar_t* key)
+{
+    LPVOID found = nullptr;
+    UINT length = 0;
+    if (!query(g_version, L"\\VarFileInfo\\Translation", &found, &length) || found == nullptr ||
+        length < 4)
+        return nullptr;
+    const WORD* translation = static_cast<const WORD*>(found);
+    wchar_t path[96] = L"\\StringFileInfo\\";
+    wchar_t* at = path + 16;
+    appendHex4(at, translation[0]);
+    appendHex4(at, translation[1]);
+    *at++ = L'\\';
+    for (const wchar_t* k = key; *k != L'\0' && at < path + 95; ++k)
+        *at++ = *k;
+    *at = L'\0';
+    found = nullptr;
+    if (!query(g_version, path, &found, &length) || found == nullptr || length == 0)
+        return nullptr;
+    const wchar_t* text = static_cast<const wchar_t*>(found);
+    return text[0] != L'\0' ? text : nullptr;
+}
+
+// The program's file description, else its product name (as stamped),
+// else its file name.
 const wchar_t* dialogTitle()
 {
-    if (failureDialogTitle[0] != L'\0')
-        return failureDialogTitle;
     DWORD length = GetModuleFileNameW(nullptr, g_programPath, fileNameCapacity);
     if (length == 0 || length >= fileNameCapacity)
         return L"";
+    HMODULE version = LoadLibraryA("version.dll");
+    if (version != nullptr) {
+        auto size = reinterpret_cast<VersionSizeFunction>(
+            reinterpret_cast<void*>(GetProcAddress(version, "GetFileVersionInfoSizeW")));
+        auto info = reinterpret_cast<VersionInfoFunction>(
+            reinterpret_cast<void*>(GetProcAddress(version, "GetFileVersionInfoW")));
+        auto query = reinterpret_cast<VersionQueryFunction>(
+            reinterpret_cast<void*>(GetProcAddress(version, "VerQueryValueW")));
+        DWORD unused = 0;
+        const DWORD needed = size != nullptr ? size(g_programPath, &unused) : 0;
+        if (info != nullptr && query != nullptr && needed != 0 && needed <= versionCapacity &&
+            info(g_programPath, 0, versionCapacity, g_version)) {
+            const wchar_t* title = versionText(query, L"FileDescription");
+            if (title == nullptr)
+                title = versionText(query, L"ProductName");
+            if (title != nullptr)
+                return title;
+        }
+    }
     const wchar_t* name = g_programPath;
     for (const wchar_t* c = g_programPath; *c != L'\0'; ++c) {
         if (*c == L'\\' || *c == L'/')
@@ -89,7 +163,7 @@ const wchar_t* dialogTitle()
 void showFailureNotice()
 {
     const LaunchFailure& failure = launchFailure();
-    if (failure.status == launchOk || !outputGoesNowhere())
+    if (failure.status == launchOk || !outputGoesNowhere() || stampedOff())
         return;
     int used = 0;
     g_text[0] = L'\0';

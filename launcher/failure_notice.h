@@ -1,6 +1,6 @@
-// What the windowed build does with its failure once the launch is over,
-// beyond the message it printed: nothing, or, built with the failure
-// dialog, a message box when its standard output goes nowhere. The build
+// What the windowed launcher does with its failure once the launch is over,
+// beyond the message it printed: on Windows a message box when its standard
+// output goes nowhere (unless stamped off), elsewhere nothing. The build
 // links one of the two implementations.
 #pragma once
 

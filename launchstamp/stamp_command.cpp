@@ -9,7 +9,7 @@ namespace {
 
 const char* const g_names[] = {"--icon",         "--product-name", "--product-version",
                                "--company-name", "--file-description", "--copyright",
-                               "--manifest"};
+                               "--manifest",     "--stack-size",   "--failure-dialog"};
 
 // Arguments are quoted in the complaint, cut short when long.
 void complain(StampCommand& command, const char* format, const char* argument)

@@ -2,6 +2,7 @@
 //   launchstamp INPUT OUTPUT [--icon FILE] [--product-name TEXT]
 //       [--product-version N.N.N.N] [--company-name TEXT]
 //       [--file-description TEXT] [--copyright TEXT] [--manifest FILE]
+//       [--stack-size SIZE] [--failure-dialog on|off]
 //   launchstamp --help | --version
 // Options and the two files may come in any order; "--" ends the options.
 #pragma once
@@ -9,7 +10,7 @@
 enum class StampMode { usage, help, version, stamp };
 
 enum class StampOption { icon, productName, productVersion, companyName, fileDescription,
-                         copyright, manifest, count };
+                         copyright, manifest, stackSize, failureDialog, count };
 
 struct StampCommand {
     StampMode mode;

@@ -8,11 +8,16 @@ constexpr char usage[] =
     "usage: launchstamp INPUT OUTPUT [--icon FILE] [--product-name TEXT]\n"
     "                   [--product-version N.N.N.N] [--company-name TEXT]\n"
     "                   [--file-description TEXT] [--copyright TEXT] [--manifest FILE]\n"
+    "                   [--stack-size SIZE] [--failure-dialog on|off]\n"
     "       launchstamp --help | --version\n"
     "Writes OUTPUT, a copy of the launcher or bridge DLL INPUT with the icon (every\n"
     "image of an .ico file), the version block and the manifest given (a manifest\n"
     "for a launcher only), as make dist builds them with ICON=, PRODUCT_NAME=,\n"
     "PRODUCT_VERSION=, COMPANY_NAME=, FILE_DESCRIPTION=, COPYRIGHT= and MANIFEST=.\n"
+    "--stack-size (STACK_SIZE=) is a launcher's stack reserve, the stack main runs\n"
+    "on: digits, then k or m, 64k to 1024m. --failure-dialog (FAILURE_DIALOG=1|0)\n"
+    "says whether the windowed launcher shows a failed start in a message box when\n"
+    "its output goes nowhere; it does unless stamped off.\n"
     "Any of the five texts gives the file a version block (the file description is\n"
     "the product name when not given, the version 0.0.0.0). INPUT is never changed.\n"
     "Stamp first, then sign: a signed INPUT is refused.\n"
@@ -25,7 +30,8 @@ constexpr char givenTwice[] = "launchstamp: %s is given twice\n";
 constexpr char needsFiles[] = "launchstamp: INPUT and OUTPUT are needed (launchstamp --help)\n";
 constexpr char extraFile[] = "launchstamp: %s: only one INPUT and one OUTPUT\n";
 constexpr char nothingToStamp[] =
-    "launchstamp: nothing to stamp: give --icon, a version block's text or --manifest\n";
+    "launchstamp: nothing to stamp: give --icon, a version block's text, --manifest, "
+    "--stack-size or --failure-dialog\n";
 constexpr char tooLong[] = "launchstamp: an argument is longer than %u bytes\n";
 
 constexpr char icon[] = "Icon file %s is not a usable icon: %s\n";
@@ -34,6 +40,9 @@ constexpr char badVersion[] =
 constexpr char textTooLong[] = "%s is not usable text: %lu bytes, at most %lu\n";
 constexpr char textNotUtf8[] = "%s is not usable text: byte %lu is not UTF-8\n";
 constexpr char textControl[] = "%s is not usable text: byte %lu is a control character\n";
+constexpr char badStackSize[] =
+    "--stack-size is not a size from 64k to 1024m: digits, then k or m (for example 64m)\n";
+constexpr char badFailureDialog[] = "--failure-dialog is neither on nor off\n";
 constexpr char manifest[] = "--manifest file %s is not a usable manifest: %s\n";
 constexpr char program[] = "Program file %s cannot be stamped: %s\n";
 constexpr char output[] = "Output file %s is not written: %s\n";
@@ -70,6 +79,11 @@ constexpr char trailingData[] = "data follows its last section, which stamping w
 constexpr char noRoom[] = "its headers have no room for another section";
 constexpr char stampedTooLarge[] = "the stamped file would be larger than %lu bytes";
 constexpr char dllManifest[] = "it is a DLL, and only the launchers take a manifest";
+constexpr char dllStackSize[] = "it is a DLL, and only the launchers take a stack size";
+constexpr char dllDialog[] =
+    "it is a DLL, and only the windowed launcher takes --failure-dialog";
+constexpr char consoleDialog[] =
+    "it is a console program, which never shows the failure box: only the windowed launcher takes --failure-dialog";
 constexpr char outputIsInput[] = "it is the input file, which is never changed";
 constexpr char outputName[] = "its name is not UTF-8 of at most %u bytes";
 constexpr char outputFailed[] = "it cannot be written (%s)";

@@ -108,6 +108,7 @@ const char* stampReason(StampFault fault, char* buffer, std::size_t capacity)
         return buffer;
     case StampFault::trailingData: return stampwhy::trailingData;
     case StampFault::noRoomForSection: return stampwhy::noRoom;
+    case StampFault::dialogInConsoleProgram: return stampwhy::consoleDialog;
     case StampFault::tooLarge:
         std::snprintf(buffer, capacity, stampwhy::stampedTooLarge,
                       static_cast<unsigned long>(stampOutputCapacity));
@@ -129,6 +130,34 @@ bool judgeText(const char* option, const char* text, std::uint16_t (&units)[iden
     case TextFault::control: refuse(stampmsg::textControl, option, static_cast<unsigned long>(check.byte)); break;
     }
     return false;
+}
+
+// The build's STACK_SIZE rule: digits, then k or m, 64k to 1024m; bytes
+// receives the size.
+bool parseStackSize(const char* text, std::uint32_t& bytes)
+{
+    while (*text == '0' && text[1] >= '0' && text[1] <= '9')
+        ++text;
+    std::uint32_t number = 0;
+    int digits = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        if (++digits > 7)
+            return false;
+        number = number * 10 + static_cast<std::uint32_t>(*text - '0');
+    }
+    if (digits == 0 || *text == '\0' || text[1] != '\0')
+        return false;
+    std::uint32_t kibibytes;
+    if (*text == 'k' || *text == 'K')
+        kibibytes = number;
+    else if (*text == 'm' || *text == 'M')
+        kibibytes = number > 1024 ? 1048577u : number * 1024;
+    else
+        return false;
+    if (kibibytes < 64 || kibibytes > 1048576)
+        return false;
+    bytes = kibibytes * 1024;
+    return true;
 }
 
 const char* given(const StampCommand& command, StampOption option)
@@ -225,7 +254,26 @@ int runStamp(int argc, char** argv)
         request.manifest = g_manifest;
         request.manifestSize = size;
     }
-    if (request.icon == nullptr && !wantVersion && request.manifest == nullptr) {
+    const char* stackSize = command.values[static_cast<int>(StampOption::stackSize)];
+    if (stackSize != nullptr) {
+        if (!parseStackSize(stackSize, request.stackReserve))
+            return refuse(stampmsg::badStackSize);
+        if (dll)
+            return refuse(stampmsg::program, input, stampwhy::dllStackSize);
+    }
+    const char* dialog = command.values[static_cast<int>(StampOption::failureDialog)];
+    if (dialog != nullptr) {
+        if (std::strcmp(dialog, "on") == 0)
+            request.failureDialog = StampDialog::on;
+        else if (std::strcmp(dialog, "off") == 0)
+            request.failureDialog = StampDialog::off;
+        else
+            return refuse(stampmsg::badFailureDialog);
+        if (dll)
+            return refuse(stampmsg::program, input, stampwhy::dllDialog);
+    }
+    if (request.icon == nullptr && !wantVersion && request.manifest == nullptr &&
+        request.stackReserve == 0 && request.failureDialog == StampDialog::keep) {
         std::fputs(stampmsg::nothingToStamp, stderr);
         return statusUsage;
     }

@@ -12,6 +12,24 @@ ResourceList g_resources;
 std::uint8_t g_section[stampMaxResources];
 // GRPICONDIR: 6 bytes, then 14 per image.
 std::uint8_t g_group[6 + 14 * iconMaxImages];
+std::uint8_t g_dialogSetting[1];
+
+// The optional header's Subsystem: 3 for a console program.
+constexpr std::uint16_t subsystemConsole = 3;
+constexpr std::uint16_t resourceData = 10;  // RT_RCDATA
+
+// Drops the leaves of one numeric type and name, in every language.
+void dropResource(std::uint16_t type, std::uint16_t name)
+{
+    int kept = 0;
+    for (int i = 0; i < g_resources.count; ++i) {
+        const ResourceLeaf& leaf = g_resources.leaves[i];
+        if (!leaf.type.named && leaf.type.id == type && !leaf.name.named && leaf.name.id == name)
+            continue;
+        g_resources.leaves[kept++] = leaf;
+    }
+    g_resources.count = kept;
+}
 
 StampFault layoutFault(PeLayoutFault fault)
 {
@@ -114,6 +132,15 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
         dropResourceType(g_resources, resourceVersion);
         if (!addResource(g_resources, resourceVersion, 1, stampLanguage, request.version,
                          static_cast<std::uint32_t>(request.versionSize)))
+            return StampFault::tooManyResources;
+    }
+    if (request.failureDialog != StampDialog::keep) {
+        if (leRead16(input + layout.optionalAt + 68) == subsystemConsole)
+            return StampFault::dialogInConsoleProgram;
+        dropResource(resourceData, stampFailureDialogId);
+        g_dialogSetting[0] = request.failureDialog == StampDialog::on ? 1 : 0;
+        if (!addResource(g_resources, resourceData, stampFailureDialogId, stampLanguage,
+                         g_dialogSetting, 1))
             return StampFault::tooManyResources;
     }
     if (request.manifest != nullptr) {
@@ -223,6 +250,12 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
     }
     lePut32(optional + 56, static_cast<std::uint32_t>(alignUp(end, layout.sectionAlignment)));
     lePut32(optional + 8, leRead32(optional + 8) - oldRaw + static_cast<std::uint32_t>(rawSize));
+    // SizeOfStackReserve: 32 bits in PE32, 64 in PE32+, at the same place.
+    if (request.stackReserve != 0) {
+        lePut32(optional + 72, request.stackReserve);
+        if (layout.plus)
+            lePut32(optional + 76, 0);
+    }
     lePut32(output + layout.checksumAt, 0);
     lePut32(output + layout.checksumAt, peChecksum(output, total, layout.checksumAt));
     outputSize = static_cast<std::size_t>(total);

@@ -31,7 +31,10 @@ enum class StampFault {
     trailingData,
     noRoomForSection,
     tooLarge,
+    dialogInConsoleProgram,
 };
+
+enum class StampDialog { keep, off, on };
 
 struct StampRequest {
     const IconFile* icon;           // null: the file's own icon stays
@@ -40,10 +43,15 @@ struct StampRequest {
     std::size_t versionSize;
     const std::uint8_t* manifest;   // null: the file's own manifest stays
     std::size_t manifestSize;
+    std::uint32_t stackReserve;     // SizeOfStackReserve in bytes; 0: the file's own stays
+    StampDialog failureDialog;      // the failure box's setting; keep: the file's own stays
 };
 
 constexpr std::uint16_t stampLanguage = 1033;  // US English, as the build's resources
 constexpr std::uint16_t stampIconGroup = 100;
+// The windowed launcher's failure box setting: RT_RCDATA of this id, one
+// byte, 0 (never shown) or 1; without it the box is shown.
+constexpr std::uint16_t stampFailureDialogId = 200;
 
 StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const StampRequest& request,
                       std::uint8_t* output, std::size_t capacity, std::size_t& outputSize);

@@ -3,7 +3,8 @@
 # release/ beside it, and writes release/SHA256SUMS:
 #   NAME-VERSION-win32.zip, NAME-VERSION-win64.zip, NAME-VERSION-linux-x86_64.tar.gz
 # Each holds one folder of the platform's deliverables, launchstamp, a
-# sample configuration, LICENSE and a short read-me. The archives are the
+# sample configuration, the recommended manifest, the guide's pages as
+# text, LICENSE and a short read-me (scripts/release-stage.sh). The archives are the
 # same bytes from any folder and at any time: every member has the time
 # SOURCE_DATE_EPOCH (else that of the commit checked out), fixed modes and
 # owners, and the members stand in sorted order.
@@ -27,25 +28,9 @@ export TZ=UTC LC_ALL=C
 rm -rf "$out"
 mkdir -p "$out/stage"
 
-# The platform's folder in the stage: its deliverables, then the shared files.
+# The platform's folder in the stage.
 stage() {
-    local platform=$1 folder=$out/stage/$name-$version-$1
-    mkdir -p "$folder"
-    cp "$dist/$platform"/* "$folder/"
-    cp "$root/LICENSE" "$folder/LICENSE"
-    sed "s/@VERSION@/$version/g; s/@PLATFORM@/$platform/g" "$root/scripts/release-readme.txt" \
-        >"$folder/README.txt"
-    if [ "$platform" = linux-x86_64 ]; then
-        # The same configuration in the paths of a Linux runtime.
-        sed 's|^java_jvmpath=.*|java_jvmpath=jre/lib/server/libjvm.so|; s|^\(java_options=.*\)lib\\app\.jar|\1lib/app.jar|' \
-            "$root/demo/sample.properties" >"$folder/sample.properties"
-    fi
-    # Programs 755, everything else 644, whatever the umask.
-    find "$folder" -type f -exec chmod 644 {} +
-    find "$folder" -type f \( -name '*.exe' -o -name '*.dll' -o -name guilauncher -o -name conlauncher \
-        -o -name launchcheck -o -name launchstamp \) -exec chmod 755 {} +
-    chmod 755 "$folder"
-    find "$folder" -exec touch -h -d "@$epoch" {} +
+    bash "$root/scripts/release-stage.sh" "$1" "$dist/$1" "$out/stage/$name-$version-$1" "$version" "$epoch"
 }
 
 for platform in win32 win64; do

@@ -305,6 +305,14 @@ void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
         std::snprintf(out.value, sizeof out.value, "%s", g_lastOutput);
         predict(out, exitStatus, g_outputLines > 0 ? "%s\n" : nullptr,
                 "the VM ended the process while it was being created");
+    } else if (has("lookup") && std::strncmp(record("lookup"), "failed", 6) == 0) {
+        // The VM's first calls into its own library threw: the launcher's
+        // calls (FindClass, main) meet the same VM, so no start is promised.
+        out.end = DryRunEnd::unknown;
+        out.status = checkNoDryRunAnswer;
+        std::snprintf(out.why, sizeof out.why, "%s",
+                      "the VM threw at its first calls, before the main class could be looked "
+                      "up: the launcher's own calls meet the same VM");
     } else if (has("lookup")) {
         predict(out, launchOk, nullptr,
                 "nothing stands in the way of starting the VM (the main class was not looked up)");
@@ -471,7 +479,10 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
     reportRecord("-XX flags the VM does not know, skipped without a word", "unknown flags");
     warnUnknownFlags();
     reportOutput();
-    if (has("lookup")) {
+    if (has("lookup") && std::strncmp(record("lookup"), "failed", 6) == 0) {
+        reportNote("ran: JNI_CreateJavaVM with the launcher's option records less those left out;");
+        reportNote("  the look-up of Class.forName and System.getProperty, which threw");
+    } else if (has("lookup")) {
         reportNote("ran: JNI_CreateJavaVM with the launcher's option records less those left out,");
         reportNote("  nothing more: the VM offers no class library to look the main class up in");
     } else if (has("created")) {

@@ -195,7 +195,16 @@ void lookUpMainClass(JNIEnv* env, const char* slashedName)
     jmethodID forName = lookup.forName;
     jmethodID systemLoader = lookup.systemLoader;
     if (getProperty == nullptr || forName == nullptr || systemLoader == nullptr) {
-        env->ExceptionClear();
+        // A look-up that threw was made and failed; only one that found
+        // nothing says the library lacks the method. The exception is not
+        // read: a VM in that state (Avian's stack check with -Xss past the
+        // reserve) crashes on the next call.
+        if (env->ExceptionOccurred() != nullptr) {
+            env->ExceptionClear();
+            writeRecord("lookup", "failed: the VM threw while Class.forName and "
+                                  "System.getProperty were looked up");
+            return;
+        }
         writeRecord("lookup", "unavailable: the VM's class library lacks Class.forName or "
                               "System.getProperty");
         return;

@@ -17,6 +17,7 @@
 #include "pe_image.h"
 #include "linux_loader_state.h"
 #include "linux_search_order.h"
+#include "path_report.h"
 #include "report.h"
 
 namespace {
@@ -357,7 +358,7 @@ void prepareSearch(const LauncherImage& launcher, PosixSearch& search)
 bool checkLauncherFile(const char* path, LauncherImage& launcher)
 {
     reportHeading("Launcher");
-    reportValue("file", path);
+    reportPath("file", path);
     static OpenElf image;
     if (!openImage(path, image)) {
         reportFact("problem", unopenedReason(path));
@@ -402,7 +403,7 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
 {
     (void)launcherFolder;  // the current directory already
     reportHeading("VM library");
-    reportValue("configured", configuredPath);
+    reportPath("configured", configuredPath);
     prepareSearch(launcher, loader.search);
     startFollowing(loader.followed, false, '/');
     if (configuredPath[0] == '\0') {
@@ -417,7 +418,7 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         file[length] = '\0';
         char resolved[posixPathCapacity];
         if (programPath(file, resolved, sizeof resolved))
-            reportValue("file", resolved);
+            reportPath("file", resolved);
         PathKind kind = probePath(file);
         if (kind != PathKind::file) {
             reportFact("exists", kind == PathKind::folder ? "no: a folder" : "no");
@@ -430,10 +431,10 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
                                    "of the launcher longer than this check reads;");
         switch (searchLibrary(loader.search, nullptr, configuredPath, file)) {
         case PosixResult::found:
-            reportValue("file", file);
+            reportPath("file", file);
             break;
         case PosixResult::otherWidth:
-            reportValue("only of another width", file);
+            reportPath("only of another width", file);
             return false;
         case PosixResult::missing:
             reportFact("file", "NOT FOUND in the launcher's run paths, LD_LIBRARY_PATH, "

@@ -20,6 +20,7 @@
 #include "launcher_version.h"
 #include "path_separator.h"
 #include "pe_image.h"
+#include "path_report.h"
 #include "report.h"
 #include "windows_loader_state.h"
 #include "windows_search_order.h"
@@ -313,7 +314,7 @@ void reportExport(const OpenPe& image, const char* name, bool& ok)
 bool checkLauncherFile(const char* path, LauncherImage& launcher)
 {
     reportHeading("Launcher");
-    reportValue("file", path);
+    reportPath("file", path);
     static OpenPe image;
     if (!openImage(path, image)) {
         reportFact("problem", unopenedReason(path));
@@ -359,7 +360,7 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
                     const char* launcherFolder, LoaderState& loader, CheckLimits& limits)
 {
     reportHeading("VM library");
-    reportValue("configured", configuredPath);
+    reportPath("configured", configuredPath);
     prepareSearch(launcherFolder, launcher.machine, launcher.is64, loader.search);
     recordLoadedModules(launcher, loader.search);
     startFollowing(loader.followed, true, '\\');
@@ -381,7 +382,7 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
             reportFact("problem", "a path of 260 bytes or more, which LoadLibraryA does not take");
             return false;
         }
-        reportValue("file", file);
+        reportPath("file", file);
         if (loader.vmPathKind == LibraryPathKind::inLauncherFolder)
             reportNote("(a relative path is taken in the launcher's folder only, never searched for)");
         PathKind kind = probePath(file);
@@ -395,11 +396,11 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         SearchResult result = searchLibrary(loader.search, name, file);
         switch (result) {
         case SearchResult::found:
-            reportValue("file", file);
+            reportPath("file", file);
             break;
         case SearchResult::loaded:
         case SearchResult::known:
-            reportValue("file", file);
+            reportPath("file", file);
             reportNote(result == SearchResult::loaded
                            ? "(a module the launcher has loaded already: the loader returns it)"
                            : "(a known DLL: the system's copy)");
@@ -407,7 +408,7 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
                 noteCheckLimit(limits, documentedOrder);
             break;
         case SearchResult::unusable:
-            reportValue("file", file);
+            reportPath("file", file);
             reportFact("problem", loader.search.passesOverOtherWidth
                                       ? "no image, or of another width as every file of that name"
                                       : "the first file of that name is of another width or no image");

@@ -66,3 +66,8 @@ int argumentLosingLetters(int first, int count, char* lossy, std::size_t capacit
 
 // The separator of class path entries on this platform: ';' or ':'.
 char classPathSeparator();
+
+// A path of the check's own bytes (the ANSI code page on Windows) in the
+// report's text, UTF-8, the text the version block's values are printed
+// in. False when it does not convert or fit; the caller then shows bytes.
+bool pathReportText(const char* path, char* out, std::size_t capacity);

@@ -65,3 +65,26 @@ int argumentLosingLetters(int, int, char* lossy, std::size_t capacity)
         lossy[0] = '\0';
     return -1;
 }
+
+// Linux paths are the bytes the report prints; only UTF-8 reads as letters.
+bool pathReportText(const char* path, char* out, std::size_t capacity)
+{
+    std::size_t at = 0;
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(path);
+    while (*c != 0) {
+        int follow = *c < 0x80 ? 0 : (*c & 0xE0) == 0xC0 ? 1 : (*c & 0xF0) == 0xE0 ? 2 : (*c & 0xF8) == 0xF0 ? 3 : -1;
+        if (follow < 0 || (follow == 1 && *c < 0xC2))
+            return false;
+        for (int i = 1; i <= follow; ++i) {
+            if ((c[i] & 0xC0) != 0x80)
+                return false;
+        }
+        if (at + static_cast<std::size_t>(follow) + 1 >= capacity)
+            return false;
+        for (int i = 0; i <= follow; ++i)
+            out[at++] = static_cast<char>(c[i]);
+        c += follow + 1;
+    }
+    out[at] = '\0';
+    return true;
+}

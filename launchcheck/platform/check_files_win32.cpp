@@ -12,6 +12,7 @@
 #include "launch_settings.h"
 #include "launcher_manifest.h"
 #include "platform/ansi_path_win32.h"
+#include "path_report.h"
 #include "report.h"
 
 // The C runtime's wide argument vector, as a wide entry point receives it.
@@ -131,7 +132,7 @@ void reportUtf8Form()
 {
     if (launcherOwnForm() == nullptr)
         return;
-    reportValue("the launcher's own form", g_utf8Form);
+    reportUtf8Path("the launcher's own form", g_utf8Form);
     char note[256];
     switch (g_form) {
     case AnsiPathForm::longForm:
@@ -170,7 +171,7 @@ void reportLauncherPathForm()
     char codePage[64];
     std::snprintf(codePage, sizeof codePage, "%u, which lacks characters of the folder names",
                   GetACP());
-    reportValue("long form", g_lossyLongForm);
+    reportPath("long form", g_lossyLongForm);
     reportFact("ANSI code page", codePage);
     switch (g_form) {
     case AnsiPathForm::longForm:
@@ -228,4 +229,13 @@ int argumentLosingLetters(int first, int count, char* lossy, std::size_t capacit
     }
     lossy[0] = '\0';
     return -1;
+}
+
+bool pathReportText(const char* path, char* out, std::size_t capacity)
+{
+    static wchar_t wide[32768];
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, wide, 32768) <= 0)
+        return false;
+    return WideCharToMultiByte(CP_UTF8, 0, wide, -1, out, static_cast<int>(capacity), nullptr,
+                               nullptr) > 0;
 }

@@ -1,10 +1,11 @@
-// The windowed launcher built with the failure dialog, under Wine with a
-// real window on the X display. Each case lays out a folder, starts the
-// launcher as a shortcut or `start` does (a detached process: no standard
-// output at all), finds the message box of that process, reads its title
-// and text, closes it and compares the exit status. Started with its output
-// redirected (a file, a pipe, NUL), and in the plain build, the launcher
-// shows no box.
+// The windowed launcher as it ships (the release's file), stamped with the
+// Windows launchstamp as a team with the archive alone stamps it, under
+// Wine with a real window on the X display. Each case lays out a folder,
+// starts the launcher as a shortcut or `start` does (a detached process: no
+// standard output at all), finds the message box of that process, reads its
+// title and text, closes it and compares the exit status. Started with its
+// output redirected (a file, a pipe, NUL), or stamped --failure-dialog off,
+// the launcher shows no box.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "failure_dialog_title.h"
 #include "process_start_win32.h"
 #include "test_support.h"
 
@@ -158,12 +158,21 @@ Watched watch(const std::string& program, const std::string& folder, Output to)
     return result;
 }
 
-std::string expectedTitle(const std::string& fileName)
+// The shipped launcher, stamped into program with the tool's options (a
+// plain copy without any).
+void placeLauncher(const std::string& program, const std::vector<std::string>& options)
 {
-    if (failureDialogTitle[0] != L'\0')
-        return utf8Text(failureDialogTitle);
-    return fileName;
+    if (options.empty()) {
+        copyFile(DIALOG_LAUNCHER, program);
+        return;
+    }
+    std::vector<std::string> arguments = {buildTreePath(DIALOG_LAUNCHER), program};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const ProgramRun stamp = runProgram(buildTreePath(STAMP_TOOL), arguments, ".");
+    ASSERT_EQ(stamp.status, 0) << stamp.errorOutput;
 }
+
+const std::vector<std::string> g_nameOnly = {"--product-name", "Lexicon Viewer"};
 
 void writeConfig(const std::string& folder, const std::string& jvmPath,
                  const std::string& options, const std::string& mainClass)
@@ -282,7 +291,7 @@ TEST(FailureDialog, EachFailureShowsItsBoxAndKeepsItsStatus)
         }
         std::string folder = makeScratchFolder("dialog" + std::to_string(row++));
         std::string program = joinPath(folder, "viewer.exe");
-        copyFile(DIALOG_LAUNCHER, program);
+        placeLauncher(program, g_nameOnly);
         layOut(c, folder);
         Setting setting(c.standinSetting);
 
@@ -290,40 +299,72 @@ TEST(FailureDialog, EachFailureShowsItsBoxAndKeepsItsStatus)
 
         EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.boxSeen);
-        EXPECT_EQ(run.title, expectedTitle("viewer.exe"));
+        EXPECT_EQ(run.title, "Lexicon Viewer");
         EXPECT_EQ(run.text, joined(c.lines, folder));
     }
 }
 
-// With somewhere for its output to go (a file, a pipe that a script reads,
-// NUL) the dialog build prints as always and shows nothing: a modal box
-// would hang the script. The plain build never shows a box.
-TEST(FailureDialog, NoBoxWithOutputRedirectedOrInThePlainBuild)
+// The box's title is the stamped file description, else the product name,
+// else the program's own file name; stamping the box on again changes
+// nothing of it.
+TEST(FailureDialog, TitledByTheStampedVersionBlockOrTheFileName)
 {
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        const char* title;
+    } rows[] = {
+        {"as shipped", {}, "viewer.exe"},
+        {"a description and a name",
+         {"--product-name", "Lexicon", "--file-description", "Lexicon: Words & More"},
+         "Lexicon: Words & More"},
+        {"the box stamped on", {"--failure-dialog", "on"}, "viewer.exe"},
+    };
+    int number = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string folder = makeScratchFolder("title" + std::to_string(number++));
+        std::string program = joinPath(folder, "viewer.exe");
+        placeLauncher(program, row.options);
+
+        Watched run = watch(program, folder, Output::none);
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.boxSeen);
+        EXPECT_EQ(run.title, row.title);
+    }
+}
+
+// With somewhere for its output to go (a file, a pipe that a script reads,
+// NUL) the launcher prints as always and shows nothing: a modal box would
+// hang the script. Stamped --failure-dialog off, it never shows one, and a
+// later stamp of another value (a name) keeps that setting.
+TEST(FailureDialog, NoBoxWithOutputRedirectedOrStampedOff)
+{
+    const std::vector<std::string> off = {"--failure-dialog", "off"};
+    const std::vector<std::string> offAndName = {"--failure-dialog", "off", "--product-name",
+                                                 "Lexicon Viewer"};
     struct Row {
         const char* what;
-        const char* launcher;
+        const std::vector<std::string>& options;
         Output to;
     } rows[] = {
-        {"dialog build, output to a file", DIALOG_LAUNCHER, Output::file},
-        {"dialog build, output to a pipe", DIALOG_LAUNCHER, Output::pipe},
-        {"dialog build, output to NUL", DIALOG_LAUNCHER, Output::nul},
-        {"plain build, no output", PLAIN_LAUNCHER, Output::none},
-        {"plain build, output to a file", PLAIN_LAUNCHER, Output::file},
+        {"output to a file", g_nameOnly, Output::file},
+        {"output to a pipe", g_nameOnly, Output::pipe},
+        {"output to NUL", g_nameOnly, Output::nul},
+        {"stamped off, no output", off, Output::none},
+        {"stamped off with a name, no output", offAndName, Output::none},
+        {"stamped off, output to a file", off, Output::file},
     };
     int number = 0;
     for (const Row& row : rows) {
-        if (row.launcher[0] == '\0') {
-            std::printf("skipped (this flavour ships the dialog): %s\n", row.what);
-            continue;
-        }
         for (const Case& c : cases()) {
             if (c.realVm)
                 continue;
             SCOPED_TRACE(std::string(row.what) + ": " + c.what);
             std::string folder = makeScratchFolder("nobox" + std::to_string(number++));
             std::string program = joinPath(folder, "viewer.exe");
-            copyFile(row.launcher, program);
+            placeLauncher(program, row.options);
             layOut(c, folder);
             Setting setting(c.standinSetting);
 

@@ -38,23 +38,6 @@ struct Row {
     bool namesFolder;      // whether its first line names the folder in full
 };
 
-// A report line's value as the launch check prints it: bytes outside
-// printable ASCII as \xNN.
-std::string escaped(const std::string& bytes)
-{
-    std::string text;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7f) {
-            text += static_cast<char>(c);
-            continue;
-        }
-        char code[8];
-        std::snprintf(code, sizeof code, "\\x%02X", c);
-        text += code;
-    }
-    return text;
-}
-
 // The last line of an output, its CR LF kept.
 std::string lastLine(const std::string& output)
 {
@@ -75,6 +58,26 @@ std::string firstLine(const std::string& output, std::string* rest)
     return output.substr(0, end);
 }
 
+// The shipped folder: the launcher as program, the application's jar, the
+// VM in jre\bin, and a configuration naming mainClass unless it is null.
+void layOut(const std::string& folder, const std::string& launcher, const std::string& program,
+            const char* mainClass)
+{
+    copyFile(buildTreePath(launcher), program);
+    copyFile(buildTreePath(APP_JAR), joinPath(folder, "app.jar"));
+    makeFolder(joinPath(folder, "jre"));
+    makeFolder(joinPath(folder, "jre\\bin"));
+    const std::string vm = joinPath(folder, "jre\\bin\\jvm.dll");
+    copyFile(buildTreePath(g_vm), vm);
+    // A read-only source's attribute would keep the folder from being removed.
+    SetFileAttributesA(vm.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (mainClass != nullptr)
+        writeFile(joinPath(folder, "viewer.properties"),
+                  "java_jvmpath=jre\\bin\\jvm.dll\r\n"
+                  "java_options=-Davian.bootstrap=jvm.dll -Djava.class.path=app.jar\r\n"
+                  "java_mainclass=" + std::string(mainClass) + "\r\n");
+}
+
 TEST(IdentityCodePage, LauncherWithUtf8ManifestStartsTheVmFromAFolderOutsideTheCodePage)
 {
     ASSERT_EQ(GetACP(), 65001u) << "this test program's manifest should make its code page UTF-8";
@@ -93,20 +96,8 @@ TEST(IdentityCodePage, LauncherWithUtf8ManifestStartsTheVmFromAFolderOutsideTheC
         SCOPED_TRACE(row.what);
         const std::string folder = makeScratchFolder(std::string(folderName) + " " + std::to_string(++made));
         const std::string program = joinPath(folder, row.program);
-        copyFile(buildTreePath(row.launcher), program);
-        copyFile(buildTreePath(APP_JAR), joinPath(folder, "app.jar"));
-        makeFolder(joinPath(folder, "jre"));
-        makeFolder(joinPath(folder, "jre\\bin"));
-        const std::string vm = joinPath(folder, "jre\\bin\\jvm.dll");
-        copyFile(buildTreePath(g_vm), vm);
-        // A read-only source's attribute would keep the folder from being removed.
-        SetFileAttributesA(vm.c_str(), FILE_ATTRIBUTE_NORMAL);
         const std::string configuration = joinPath(folder, "viewer.properties");
-        if (row.configured)
-            writeFile(configuration,
-                      "java_jvmpath=jre\\bin\\jvm.dll\r\n"
-                      "java_options=-Davian.bootstrap=jvm.dll -Djava.class.path=app.jar\r\n"
-                      "java_mainclass=org.example.shipped.Report\r\n");
+        layOut(folder, row.launcher, program, row.configured ? "org.example.shipped.Report" : nullptr);
 
         const ProgramRun run = runCommandLine(program, "\"" + program + "\"", elsewhere);
         const std::string check = buildTreePath(LAUNCHCHECK);
@@ -128,7 +119,8 @@ TEST(IdentityCodePage, LauncherWithUtf8ManifestStartsTheVmFromAFolderOutsideTheC
                                           quoted) == 0)
                 << predicted;
         }
-        const std::string ownForm = "  the launcher's own form: " + escaped(program) + "\r\n";
+        // In letters, as the version block's texts are printed.
+        const std::string ownForm = "  the launcher's own form: " + program + "\r\n";
         EXPECT_EQ(prediction.output.find(ownForm) != std::string::npos, row.namesFolder)
             << prediction.output;
 
@@ -152,6 +144,23 @@ TEST(IdentityCodePage, LauncherWithUtf8ManifestStartsTheVmFromAFolderOutsideTheC
         const std::string report = readFile(joinPath(folder, "report.txt"));
         EXPECT_EQ(report.substr(0, 20), "main argument: null\n") << report;
     }
+}
+
+// Measured with the Windows test VM (Avian): main runs from such a folder,
+// but the first resource read fails (the VM's jar handler cannot open the
+// class path's jar: IOException, no such file), and the exception ends main
+// (status 5). The launcher's part is done; the VM's is not.
+TEST(IdentityCodePage, WithTheUtf8ManifestTheVmCannotReadItsJarAgain)
+{
+    const std::string folder = makeScratchFolder(std::string(folderName) + " resource");
+    const std::string program = joinPath(folder, "viewer_c.exe");
+    layOut(folder, g_launchers + "/conlauncher.exe", program, "org.example.shipped.Resourcing");
+
+    const ProgramRun run = runCommandLine(program, "\"" + program + "\"", makeScratchFolder("elsewhere2"));
+
+    EXPECT_EQ(run.status, 5);
+    EXPECT_EQ(readFile(joinPath(folder, "resourcing.txt")), "main ran\n");
+    EXPECT_NE(run.errorOutput.find("java.io.IOException"), std::string::npos) << run.errorOutput;
 }
 
 }  // namespace

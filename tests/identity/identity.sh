@@ -57,8 +57,14 @@ row_values() {
             COPYRIGHT='© 2026 日本語 𝄞 {x}; <a> #1'
             MANIFEST=$tree/utf8.manifest
             ICON=$tree/app.ico
+            STACK_SIZE=2m
+            FAILURE_DIALOG=1
             code_page=utf8
             numbers=2.5.0.0 ;;
+        settings)
+            # The launchers' two settings alone: no version block, no manifest.
+            STACK_SIZE=64m
+            FAILURE_DIALOG=0 ;;
         icon)
             ICON=$tree/app.ico ;;
         named)
@@ -146,6 +152,25 @@ check_launcher() {
     local found
     found=$(grep -E '^  (manifest|code page): ' <<<"$report" || true)
     [ "$found" = "$expected" ] || { echo "$report"; fail "$row: the check tells another manifest of $file"; }
+    # The launchers' two settings as stamped.
+    expected=""
+    if [ "${file##*/}" = guilauncher.exe ]; then
+        expected="  failure box: shown when its output goes nowhere (launchstamp --failure-dialog off: never)"
+        [ "$FAILURE_DIALOG" != 0 ] ||
+            expected="  failure box: never shown (stamped off; launchstamp --failure-dialog on shows it)"
+    fi
+    found=$(grep -E '^  failure box: ' <<<"$report" || true)
+    [ "$found" = "$expected" ] || { echo "$report"; fail "$row: the check tells another failure box of $file"; }
+    if [ -n "$STACK_SIZE" ]; then
+        # The reserve is told once the configuration is read: a copy with one.
+        local mib=${STACK_SIZE%m} copy_folder=$tree/stack-check
+        mkdir -p "$copy_folder"
+        cp "$file" "$copy_folder/app.exe"
+        printf 'java_jvmpath=jvm.dll\r\njava_options=-Xss1m\r\njava_mainclass=a.B\r\n' >"$copy_folder/app.properties"
+        report=$("$@" "$launchcheck" "Z:${copy_folder//\//\\}\\app.exe" | tr -d '\r' || true)
+        grep -qxF "  reserve in the launcher's header: $mib MiB ($((mib << 20)) bytes)" <<<"$report" ||
+            { echo "$report"; fail "$row: the check tells another stack reserve of $file"; }
+    fi
     # And the version block's versions and texts, as UTF-8.
     expected=""
     if [ -n "$PRODUCT_NAME$PRODUCT_VERSION$COMPANY_NAME$FILE_DESCRIPTION$COPYRIGHT" ]; then
@@ -251,6 +276,10 @@ stamp_options() {
     [ -z "$FILE_DESCRIPTION" ] || options+=(--file-description "$FILE_DESCRIPTION")
     [ -z "$COPYRIGHT" ] || options+=(--copyright "$COPYRIGHT")
     [ -z "$MANIFEST" ] || [ "${name##*.}" = dll ] || options+=(--manifest "$(tool_path "$MANIFEST")")
+    [ -z "$STACK_SIZE" ] || [ "${name##*.}" = dll ] || options+=(--stack-size "$STACK_SIZE")
+    if [ -n "$FAILURE_DIALOG" ] && [ "$name" = guilauncher.exe ]; then
+        options+=(--failure-dialog "$([ "$FAILURE_DIALOG" = 1 ] && echo on || echo off)")
+    fi
 }
 
 if [ "$mode" = stamp ]; then
@@ -284,6 +313,15 @@ if [ "$mode" = stamp ]; then
             cmp "$work/windows/$name" "$built" ||
                 fail "$row: launchstamp on Windows gives another $name than make dist"
             echo "ok: $row: $name stamped on Linux and on Windows is the build's, byte for byte"
+            if [ -n "$STACK_SIZE" ] && [ "${name##*.}" = exe ]; then
+                # SizeOfStackReserve: the optional header's bytes 72 on.
+                at=$(od -An -tu4 -j60 -N4 "$built" | tr -d ' ')
+                reserve=$(od -An -tu4 -j$((at + 24 + 72)) -N4 "$built" | tr -d ' ')
+                size=${STACK_SIZE%?}
+                case $STACK_SIZE in *m) size=$((size << 20)) ;; *k) size=$((size << 10)) ;; esac
+                [ "$reserve" = "$size" ] || fail "$row: $name reserves $reserve bytes of stack, not $size"
+                echo "ok: $row: $name reserves $STACK_SIZE of stack"
+            fi
         else
             # Nothing of the row is this file's: the build left it the default.
             [ -z "$PRODUCT_NAME$PRODUCT_VERSION$COMPANY_NAME$FILE_DESCRIPTION$COPYRIGHT" ] ||

@@ -39,6 +39,7 @@ osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -in "$in/app.exe"
     -out "$in/signed.exe" >/dev/null
 long=$(printf 'x%.0s' $(seq 1024))
 
+stack_line="--stack-size is not a size from 64k to 1024m: digits, then k or m (for example 64m)"
 version_line="--product-version is not one to four numbers from 0 to 65535 separated by dots"
 # Each row: status|where (both; linux: a byte no Windows command line can hold; windows: names
 # that differ in case only)|input|output (=IN the input as given, =DOT through its folder's ".",
@@ -70,7 +71,18 @@ rows=(
     "1|both|app.exe|=DOT|Output file OUT is not written: it is the input file, which is never changed|--product-name|X"
     "1|windows|app.exe|=CASE|Output file OUT is not written: it is the input file, which is never changed|--product-name|X"
     "1|both|app.exe|=LINK|Output file OUT is not written: it is the input file, which is never changed|--product-name|X"
-    "2|both|app.exe|app.exe|launchstamp: nothing to stamp: give --icon, a version block's text or --manifest"
+    "1|both|app.exe|app.exe|$stack_line|--stack-size|64"
+    "1|both|app.exe|app.exe|$stack_line|--stack-size|32k"
+    "1|both|app.exe|app.exe|$stack_line|--stack-size|1025m"
+    "1|both|app.exe|app.exe|$stack_line|--stack-size|1g"
+    "1|both|app.exe|app.exe|$stack_line|--stack-size|-64m"
+    "1|both|app.exe|app.exe|$stack_line|--stack-size|64mb"
+    "1|both|app.exe|app.exe|$stack_line|--stack-size|99999999k"
+    "1|both|app.exe|app.exe|--failure-dialog is neither on nor off|--failure-dialog|1"
+    "1|both|bridge.dll|bridge.dll|Program file IN cannot be stamped: it is a DLL, and only the launchers take a stack size|--stack-size|64m"
+    "1|both|bridge.dll|bridge.dll|Program file IN cannot be stamped: it is a DLL, and only the windowed launcher takes --failure-dialog|--failure-dialog|off"
+    "1|both|app.exe|app.exe|Program file IN cannot be stamped: it is a console program, which never shows the failure box: only the windowed launcher takes --failure-dialog|--failure-dialog|on"
+    "2|both|app.exe|app.exe|launchstamp: nothing to stamp: give --icon, a version block's text, --manifest, --stack-size or --failure-dialog"
     "2|both|app.exe|app.exe|launchstamp: --name: no such option (launchstamp --help lists them)|--name|X"
     "2|both|app.exe|app.exe|launchstamp: --icon is given twice|--icon|@app.ico|--icon|@app.ico"
     "2|both|app.exe|app.exe|launchstamp: --copyright needs a value|--copyright"

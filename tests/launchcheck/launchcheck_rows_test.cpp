@@ -426,15 +426,14 @@ std::vector<Row> rows()
              f.configure(native(vmFile), standinOptions, "Hello");
              return "";
          }},
-        // -Xss sizes the VM's other threads, never the one main runs on.
+        // -Xss past the reserve: what the VM does with main's thread, and the way out.
         {"stack_of_main_with_xss", 0,
 #ifdef _WIN32
          {"Stack of main", "reserve in the launcher's header: 2 MiB (2097152 bytes)",
-          "-Xss sizes only the threads the VM starts, not the one main runs on:",
-          "give main more with make dist STACK_SIZE=SIZE"},
+          "-Xss asks for 64 MiB, more than main's 2 MiB: the VM then trusts its",
+          "give main that stack with launchstamp --stack-size 64m (make dist STACK_SIZE=64m), or ask for less"},
 #else
          {"Stack of main", "ulimit -s of the shell that starts it (this check's own): ",
-          "-Xss sizes only the threads the VM starts, not the one main runs on:",
           "give main more with ulimit -s in the shell that starts it"},
 #endif
          [](const Folder& f) {
@@ -725,11 +724,15 @@ std::vector<Row> rows()
     // Names the code page holds keep their long form (bytes of code page 1252).
     // Each row its own scratch folder: a row's folder is removed and made
     // again while the processes of the row before may still hold theirs.
+    // The report prints their paths in letters (UTF-8), as it prints the
+    // version block's texts.
     const char* const codePageRows[][2] = {{"folder_in_the_code_page_cafe", "Caf\xE9 Viewer"},
                                            {"folder_in_the_code_page_buero", "B\xFCro"}};
+    const char* const lettersOf[] = {"\\Caf\xC3\xA9 Viewer", "\\B\xC3\xBCro"};
+    int letterRow = 0;
     for (const auto& names : codePageRows) {
         const char* name = names[1];
-        table.push_back({names[0], 0, {"status 0: "},
+        table.push_back({names[0], 0, {"status 0: ", lettersOf[letterRow++]},
                          [](const Folder& f) {
                              f.place(STANDIN_VM, vmFile);
                              f.configure(native(vmFile), standinOptions, "Hello");

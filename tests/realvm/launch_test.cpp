@@ -238,10 +238,15 @@ TEST(RealVmLifetime, DeepRecursionInMainNeedsTheLaunchersStackSize)
                                              : "reserve in the launcher's header: 2 MiB (2097152 bytes)"),
                       std::string::npos)
                 << report.output;
-            bool noted = report.output.find("-Xss sizes only the threads the VM starts") !=
-                         std::string::npos;
-            EXPECT_EQ(noted, c.xss[0] != '\0') << report.output;
-            EXPECT_EQ(report.output.find("make dist STACK_SIZE=SIZE") != std::string::npos, true);
+            // -Xss64m past the 2 MiB reserve gets the verdict, within 64 MiB the
+            // note that it gives main no more.
+            const bool pastReserve =
+                report.output.find("-Xss asks for 64 MiB, more than main's 2 MiB") != std::string::npos;
+            const bool within =
+                report.output.find("-Xss never gives main more than that") != std::string::npos;
+            EXPECT_EQ(pastReserve, c.xss[0] != '\0' && !c.deepStack) << report.output;
+            EXPECT_EQ(within, c.xss[0] != '\0' && c.deepStack) << report.output;
+            EXPECT_EQ(report.output.find("launchstamp --stack-size SIZE") != std::string::npos, true);
         }
     }
 }

@@ -91,8 +91,8 @@ TEST(PeStamp, EachFixtureReadsBackWithTheLaunchChecksReader)
         ASSERT_FALSE(in.empty());
         static PeLayout before;
         ASSERT_EQ(readPeLayout(in.data(), in.size(), before), PeLayoutFault::none);
-        StampRequest request{&icon, iconBytes.data(), g_version, sizeof g_version, g_manifest,
-                             sizeof g_manifest};
+        StampRequest request{&icon,      iconBytes.data(),   g_version, sizeof g_version,
+                             g_manifest, sizeof g_manifest, 0,         StampDialog::keep};
         std::vector<std::uint8_t> out;
         ASSERT_EQ(stamp(in, request, out), StampFault::none);
 
@@ -146,6 +146,62 @@ TEST(PeStamp, EachFixtureReadsBackWithTheLaunchChecksReader)
         std::vector<std::uint8_t> twice;
         ASSERT_EQ(stamp(in, request, twice), StampFault::none);
         EXPECT_EQ(twice, out);
+    }
+}
+
+// The launchers' two settings: the stack reserve in the optional header
+// (64 bits wide in PE32+, the high half cleared), the failure box's one
+// byte as RT_RCDATA 200, replaced by a second stamp. A console program
+// never shows the box, so it takes no setting for one.
+TEST(PeStamp, StackReserveAndFailureBoxSetting)
+{
+    for (const char* fixture : {"vm-pe32", "vm-pe32plus"}) {
+        SCOPED_TRACE(fixture);
+        std::vector<std::uint8_t> in = readFixture(fixture);
+        ASSERT_FALSE(in.empty());
+        static PeLayout layout;
+        ASSERT_EQ(readPeLayout(in.data(), in.size(), layout), PeLayoutFault::none);
+        lePut16(&in[layout.optionalAt + 68], 2);  // windowed
+        if (layout.plus)
+            lePut32(&in[layout.optionalAt + 76], 0xFFFFFFFF);
+        StampRequest request{};
+        request.stackReserve = 64u << 20;
+        request.failureDialog = StampDialog::off;
+        std::vector<std::uint8_t> out;
+        ASSERT_EQ(stamp(in, request, out), StampFault::none);
+        EXPECT_EQ(leRead32(&out[layout.optionalAt + 72]), 64u << 20);
+        if (layout.plus) {
+            EXPECT_EQ(leRead32(&out[layout.optionalAt + 76]), 0u);
+        }
+        static PeLayout after;
+        ASSERT_EQ(readPeLayout(out.data(), out.size(), after), PeLayoutFault::none);
+        EXPECT_EQ(leRead32(&out[after.checksumAt]), plainChecksum(out, after.checksumAt));
+
+        struct Row {
+            StampDialog setting;
+            std::uint8_t byte;
+        } rows[] = {{StampDialog::off, 0}, {StampDialog::on, 1}};
+        for (const Row& row : rows) {
+            StampRequest again{};
+            again.failureDialog = row.setting;
+            std::vector<std::uint8_t> twice;
+            ASSERT_EQ(stamp(out, again, twice), StampFault::none);
+            // The reserve stays as the first stamp left it.
+            EXPECT_EQ(leRead32(&twice[layout.optionalAt + 72]), 64u << 20);
+            ByteSource source = memorySource(twice.data(), twice.size());
+            static PeHeaders headers;
+            ASSERT_EQ(readPeHeaders(source, headers), PeRead::ok);
+            PeResourceData found;
+            ASSERT_EQ(findPeResource(source, headers, 10, stampFailureDialogId, found),
+                      PeResourceFind::found);
+            ASSERT_EQ(found.size, 1u);
+            EXPECT_EQ(twice[found.offset], row.byte);
+        }
+
+        lePut16(&in[layout.optionalAt + 68], 3);  // console
+        EXPECT_EQ(stamp(in, request, out), StampFault::dialogInConsoleProgram);
+        request.failureDialog = StampDialog::keep;
+        EXPECT_EQ(stamp(in, request, out), StampFault::none);
     }
 }
 
