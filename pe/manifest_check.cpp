@@ -270,8 +270,10 @@ bool readEquals(Text& t, Span& value)
         return false;
     }
     advance(t);
+    // Every value of the declaration is a name of letters, digits, '.', '_'
+    // and '-': anything else ends it, so a complaint quoting it stays one line.
     value = Span{t.data + t.at, 0, t.line};
-    while (!atEnd(t) && peek(t) != quote && peek(t) != '?' && peek(t) != '>')
+    while (isNameChar(peek(t)) && peek(t) != ':' && peek(t) < 0x80)
         advance(t);
     if (peek(t) != quote) {
         fail(t, "String not closed expecting \" or '");

@@ -54,7 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(a.rawSize == 0 || a.rawOffset >= headers.headersSize);
         for (int j = 0; j < i; ++j) {
             const PeSection& b = headers.sections[j];
-            FUZZ_CHECK(a.virtualAddress != b.virtualAddress);
+            // An empty section (no size in memory nor in the file) takes no place.
+            const bool aEmpty = a.virtualSize == 0 && a.rawSize == 0;
+            const bool bEmpty = b.virtualSize == 0 && b.rawSize == 0;
+            FUZZ_CHECK(aEmpty || bEmpty || a.virtualAddress != b.virtualAddress);
             FUZZ_CHECK(a.rawSize == 0 || b.rawSize == 0 || a.rawOffset != b.rawOffset);
         }
     }
