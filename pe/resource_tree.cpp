@@ -63,8 +63,10 @@ bool readTable(TreeReader& r, std::uint32_t at, int level, ResourceKey* keys)
             return false;
         const std::uint8_t* dataEntry = r.data + r.base + target;
         const std::uint32_t rva = leRead32(dataEntry), bytes = leRead32(dataEntry + 4);
-        std::uint64_t offset;
-        if (!peRvaToOffset(*r.headers, rva, bytes, offset) || !fitsIn(r.size, offset, bytes))
+        // An empty leaf reads nothing, wherever it points (the writer puts
+        // one at its section's very end).
+        std::uint64_t offset = 0;
+        if (bytes != 0 && (!peRvaToOffset(*r.headers, rva, bytes, offset) || !fitsIn(r.size, offset, bytes)))
             return false;
         if (r.list->count == resourceMaxLeaves) {
             r.result = ResourceRead::tooMany;
