@@ -10,7 +10,7 @@
 
 #include "byte_source.h"
 
-// The loaders' own limit (Wine's server refuses more as Windows does).
+// The loader's limit, as the PE format's documentation gives it.
 constexpr int peMaxSections = 96;
 constexpr std::uint32_t peDirectoryCapacity = 16;
 
