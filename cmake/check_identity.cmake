@@ -187,9 +187,47 @@ function(check_identity_text name text units fault)
     set(${units} "${padded}" PARENT_SCOPE)
 endfunction()
 
-# A manifest Windows can take: well-formed XML whose root element is an
-# assembly of the side-by-side namespace. Windows refuses to start a program
-# whose manifest it cannot parse, so this is worth stopping the build for.
+# The judge of manifests, pe/manifest_check.cpp, compiled for the build
+# machine on first use and again when its sources change, so that the build
+# and launchstamp take and refuse the same files with the same line.
+function(identity_manifest_tool tool fault)
+    set(${fault} "" PARENT_SCOPE)
+    set(folder "${identity_project_folder}/build/manifest-check")
+    set(program "${folder}/manifest_check")
+    set(sources "${identity_project_folder}/pe/manifest_check.cpp"
+                "${identity_project_folder}/pe/manifest_check_main.cpp")
+    set(current TRUE)
+    foreach(source IN LISTS sources ITEMS "${identity_project_folder}/pe/manifest_check.h")
+        if(NOT EXISTS "${program}" OR "${source}" IS_NEWER_THAN "${program}")
+            set(current FALSE)
+        endif()
+    endforeach()
+    if(NOT current)
+        find_program(IDENTITY_HOST_CXX NAMES g++ c++)
+        if(NOT IDENTITY_HOST_CXX)
+            set(${fault} "no C++ compiler for the build machine (g++) to build the manifest's check" PARENT_SCOPE)
+            return()
+        endif()
+        file(MAKE_DIRECTORY "${folder}")
+        # Written aside and renamed, so that builds checking at once never
+        # run a half-written program.
+        string(RANDOM LENGTH 12 tag)
+        execute_process(COMMAND "${IDENTITY_HOST_CXX}" -std=c++17 -O2 -fno-exceptions -fno-rtti
+                -Wall -Wextra -Werror ${sources} -o "${program}.${tag}"
+            RESULT_VARIABLE status ERROR_VARIABLE complaint OUTPUT_QUIET)
+        if(NOT status EQUAL 0)
+            file(REMOVE "${program}.${tag}")
+            set(${fault} "the manifest's check does not build: ${complaint}" PARENT_SCOPE)
+            return()
+        endif()
+        file(RENAME "${program}.${tag}" "${program}")
+    endif()
+    set(${tool} "${program}" PARENT_SCOPE)
+endfunction()
+
+# A manifest Windows' side-by-side parser takes (pe/manifest_check.h says
+# what that is). Windows refuses to start a program whose manifest it
+# cannot parse, so this is worth stopping the build for.
 function(check_manifest_file path fault)
     set(${fault} "" PARENT_SCOPE)
     set(prefix "MANIFEST file ${path} is not a usable manifest")
@@ -198,39 +236,23 @@ function(check_manifest_file path fault)
         set(${fault} "${prefix}: ${input_fault}" PARENT_SCOPE)
         return()
     endif()
-    # The stamping tool's buffer (launchstamp/stamp_run.cpp).
+    # The stamping tool's buffer (manifestMaxSize).
     file(SIZE "${path}" size)
     if(size GREATER_EQUAL 262144)
         set(${fault} "${prefix}: 262144 bytes or more, at most 262143" PARENT_SCOPE)
         return()
     endif()
-    find_program(XMLLINT_PROGRAM xmllint)
-    if(NOT XMLLINT_PROGRAM)
-        set(${fault} "${prefix}: xmllint, which reads it, is not installed (Debian's libxml2-utils)" PARENT_SCOPE)
+    identity_manifest_tool(tool tool_fault)
+    if(tool_fault)
+        set(${fault} "${prefix}: ${tool_fault}" PARENT_SCOPE)
         return()
     endif()
-    execute_process(COMMAND "${XMLLINT_PROGRAM}" --nonet --noout "${path}"
-        RESULT_VARIABLE status ERROR_VARIABLE complaint OUTPUT_QUIET)
-    if(NOT status EQUAL 0)
-        # xmllint's first complaint, without the file name it starts with.
-        string(REGEX MATCH "^[^\n]*" complaint "${complaint}")
-        string(REGEX REPLACE "^.*:([0-9]+): [a-z ]*error : " "line \\1: " complaint "${complaint}")
-        set(${fault} "${prefix}: not XML (${complaint})" PARENT_SCOPE)
-        return()
-    endif()
-    # Windows' reader of manifests takes no document type; libxml2's tree
-    # shows one as its own node.
-    execute_process(COMMAND "${XMLLINT_PROGRAM}" --nonet --debug "${path}"
-        OUTPUT_VARIABLE tree ERROR_QUIET)
-    if(tree MATCHES "\n *DTD\\(")
-        set(${fault} "${prefix}: it has a document type declaration, which no manifest may hold" PARENT_SCOPE)
-        return()
-    endif()
-    execute_process(COMMAND "${XMLLINT_PROGRAM}" --nonet
-            --xpath "concat(namespace-uri(/*), ' ', local-name(/*))" "${path}"
-        OUTPUT_VARIABLE root OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    if(NOT root STREQUAL "urn:schemas-microsoft-com:asm.v1 assembly")
-        set(${fault} "${prefix}: its root element is no assembly of urn:schemas-microsoft-com:asm.v1" PARENT_SCOPE)
+    execute_process(COMMAND "${tool}" "${path}" RESULT_VARIABLE status OUTPUT_VARIABLE reason
+        ERROR_QUIET)
+    if(status EQUAL 1)
+        set(${fault} "${prefix}: ${reason}" PARENT_SCOPE)
+    elseif(NOT status EQUAL 0)
+        set(${fault} "${prefix}: it cannot be read" PARENT_SCOPE)
     endif()
 endfunction()
 

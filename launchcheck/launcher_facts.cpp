@@ -4,7 +4,7 @@
 
 #include "byte_source.h"
 #include "elf_image.h"
-#include "pe_image.h"
+#include "pe_imports.h"
 #include "pe_resources.h"
 
 bool takeModulePath(const char* programPath, char (&modulePath)[modulePathCapacity])

@@ -5,9 +5,11 @@
 
 #include "authenticode_digest.h"
 #include "byte_source.h"
-#include "pe_image.h"
+#include "certificate_table.h"
+#include "pe_headers.h"
 #include "pe_signature.h"
 #include "report.h"
+#include "trust_verdict.h"
 
 namespace {
 
@@ -17,8 +19,47 @@ const char* const trustNote =
     "(whether the signer's certificate chain is trusted is for Windows to judge: this check "
     "does not follow it)";
 
+// The table walked whole first: bytes grown inside it or added after it
+// escape the digest, so either is a change after signing of its own.
+bool reportTableChange(const PeCertificateTable& table)
+{
+    char text[200];
+    switch (table.walk) {
+    case PeTableWalk::none:
+    case PeTableWalk::whole:
+        return false;
+    case PeTableWalk::outsideFile:
+    case PeTableWalk::entryBroken:
+        std::snprintf(text, sizeof text, "changed after signing: an entry of the certificate table "
+                                         "runs past its %llu bytes",
+                      static_cast<unsigned long long>(table.size));
+        break;
+    case PeTableWalk::notFilled:
+        std::snprintf(text, sizeof text,
+                      "changed after signing: the certificate table's entries take %llu bytes "
+                      "(each rounded to 8) of its %llu",
+                      static_cast<unsigned long long>(table.filled),
+                      static_cast<unsigned long long>(table.size));
+        break;
+    case PeTableWalk::padding:
+        std::snprintf(text, sizeof text, "changed after signing: a rounding byte between the "
+                                         "certificate table's entries is not zero");
+        break;
+    case PeTableWalk::bytesAfter:
+        std::snprintf(text, sizeof text, "changed after signing: %llu bytes follow the certificate table",
+                      static_cast<unsigned long long>(table.after));
+        break;
+    }
+    reportFact("since signing", text);
+    return true;
+}
+
 void reportDigest(const ByteSource& source, const PeHeaders& headers, const PeSignature& signature)
 {
+    static PeCertificateTable table;
+    walkPeCertificateTable(source, headers, table);
+    if (reportTableChange(table))
+        return;
     if (signature.digestKind != PeDigestKind::sha256 || signature.digestLength != sha256Size) {
         reportFact("since signing",
                    signature.digestKind == PeDigestKind::sha1
@@ -38,7 +79,23 @@ void reportDigest(const ByteSource& source, const PeHeaders& headers, const PeSi
         reportFact("since signing", "unchanged (the file's SHA-256 digest is the signed one)");
     else
         reportFact("since signing",
-                   "changed: the file's SHA-256 digest no longer matches the signed one");
+                   "changed after signing: the file's SHA-256 digest no longer matches the signed one");
+}
+
+// The platform's own verdict beside the check's, by name.
+void reportPlatformVerdict(const char* programPath)
+{
+    const TrustVerdict verdict = askTrustVerdict(programPath);
+    if (!verdict.asked)
+        return;
+    char text[200];
+    if (verdict.symbol != nullptr)
+        std::snprintf(text, sizeof text, "%s (%s)", verdict.name, verdict.symbol);
+    else
+        std::snprintf(text, sizeof text, "%s (0x%08lx)", verdict.name, verdict.code);
+    reportFact(verdict.wine ? "Wine says" : "Windows says", text);
+    if (verdict.wine)
+        reportNote("(under Wine: this is Wine's WinVerifyTrust answering, not Windows')");
 }
 
 }  // namespace
@@ -88,5 +145,6 @@ void reportLauncherSignature(const char* programPath)
         reportNote(trustNote);
         break;
     }
+    reportPlatformVerdict(programPath);
     closeFileSource(source);
 }

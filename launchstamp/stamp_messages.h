@@ -48,7 +48,8 @@ constexpr char program[] = "Program file %s cannot be stamped: %s\n";
 constexpr char output[] = "Output file %s is not written: %s\n";
 }  // namespace stampmsg
 
-// The reasons after "... is not a usable icon: ", "... cannot be stamped: ".
+// The reasons after "... is not a usable icon: ", "... cannot be stamped: "
+// (a manifest's are manifest_check.cpp's, which the build prints too).
 namespace stampwhy {
 constexpr char folder[] = "it is a folder";
 constexpr char missing[] = "no such file";
@@ -65,11 +66,9 @@ constexpr char iconImageSmall[] = "image %u of %u holds %llu bytes, too few for 
 constexpr char iconImageInDirectory[] = "image %u of %u starts inside the icon's directory";
 constexpr char iconImageCut[] = "truncated: image %u of %u runs to byte %llu, the file has %llu";
 constexpr char iconImageKind[] = "image %u of %u is neither a bitmap nor a PNG";
-constexpr char manifestNotXml[] = "not XML (%s)";
-constexpr char manifestDocumentType[] = "it has a document type declaration, which no manifest may hold";
-constexpr char manifestRoot[] = "its root element is no assembly of urn:schemas-microsoft-com:asm.v1";
 constexpr char notPe[] = "it is no Windows program or DLL (no PE header)";
 constexpr char cut[] = "its headers run past the end of the file";
+constexpr char loaderRefuses[] = "Windows would not load it: %s";
 constexpr char badHeaders[] = "its headers are not those of a program the tool can stamp";
 constexpr char signedImage[] =
     "it is signed, and stamping would break the signature: stamp first, then sign";

@@ -26,7 +26,7 @@ constexpr int statusUsage = 2;
 // The build's icon is a few dozen KiB; a 256-pixel PNG set fits many times.
 constexpr std::size_t iconCapacity = 4u << 20;
 // Manifests are a few KiB of XML.
-constexpr std::size_t manifestCapacity = 256u << 10;
+constexpr std::size_t manifestCapacity = manifestMaxSize;
 // A name for OriginalFilename: Windows' own limit for one path component.
 constexpr std::size_t fileNameCapacity = 255;
 
@@ -101,6 +101,9 @@ const char* stampReason(StampFault fault, char* buffer, std::size_t capacity)
     case StampFault::notPe: return stampwhy::notPe;
     case StampFault::cut: return stampwhy::cut;
     case StampFault::badHeaders: return stampwhy::badHeaders;
+    case StampFault::loaderRefuses:
+        std::snprintf(buffer, capacity, stampwhy::loaderRefuses, peRuleText(stampRule()));
+        return buffer;
     case StampFault::signedImage: return stampwhy::signedImage;
     case StampFault::resourcesUnreadable: return stampwhy::resourcesUnreadable;
     case StampFault::tooManyResources:
@@ -241,14 +244,9 @@ int runStamp(int argc, char** argv)
             return refuse(stampmsg::manifest, manifestPath, why);
         static ManifestCheck check;
         checkManifestText(g_manifest, size, check);
-        if (check.fault == ManifestFault::notXml) {
-            std::snprintf(reason, sizeof reason, stampwhy::manifestNotXml, check.complaint);
-            return refuse(stampmsg::manifest, manifestPath, reason);
-        }
-        if (check.fault == ManifestFault::documentType)
-            return refuse(stampmsg::manifest, manifestPath, stampwhy::manifestDocumentType);
-        if (check.fault == ManifestFault::rootNotAssembly)
-            return refuse(stampmsg::manifest, manifestPath, stampwhy::manifestRoot);
+        if (check.fault != ManifestFault::none)
+            return refuse(stampmsg::manifest, manifestPath,
+                          manifestReason(check, reason, sizeof reason));
         if (dll)
             return refuse(stampmsg::program, input, stampwhy::dllManifest);
         request.manifest = g_manifest;

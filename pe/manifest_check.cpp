@@ -222,8 +222,9 @@ void readComment(Text& t)
     }
 }
 
-// "<?target ... ?>"; the declaration "xml" only at the very start.
-void readInstruction(Text& t, bool first)
+// "<?target ... ?>"; the declaration "xml" is readDeclaration's, at the very
+// start only.
+void readInstruction(Text& t)
 {
     advance(t, 2);
     Span target = readName(t);
@@ -233,7 +234,7 @@ void readInstruction(Text& t, bool first)
     }
     bool isXml = target.length == 3 && (target.start[0] | 0x20) == 'x' &&
                  (target.start[1] | 0x20) == 'm' && (target.start[2] | 0x20) == 'l';
-    if (isXml && !first) {
+    if (isXml) {
         fail(t, "XML declaration allowed only at the start of the document");
         return;
     }
@@ -253,9 +254,123 @@ void readInstruction(Text& t, bool first)
     }
 }
 
+// S? '=' S? and a quoted value; false (and the complaint) otherwise.
+bool readEquals(Text& t, Span& value)
+{
+    skipBlanks(t);
+    if (peek(t) != '=') {
+        fail(t, "parsing XML declaration: '=' expected");
+        return false;
+    }
+    advance(t);
+    skipBlanks(t);
+    const int quote = peek(t);
+    if (quote != '"' && quote != '\'') {
+        fail(t, "String not started expecting ' or \"");
+        return false;
+    }
+    advance(t);
+    // Every value of the declaration is a name of letters, digits, '.', '_'
+    // and '-': anything else ends it, so a complaint quoting it stays one line.
+    value = Span{t.data + t.at, 0, t.line};
+    while (isNameChar(peek(t)) && peek(t) != ':' && peek(t) < 0x80)
+        advance(t);
+    if (peek(t) != quote) {
+        fail(t, "String not closed expecting \" or '");
+        return false;
+    }
+    value.length = static_cast<std::size_t>(t.data + t.at - value.start);
+    advance(t);
+    return true;
+}
+
+bool spanIs(const Span& span, const char* text, bool anyCase)
+{
+    const std::size_t length = std::strlen(text);
+    if (span.length != length)
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        int a = span.start[i], b = static_cast<unsigned char>(text[i]);
+        if (anyCase && a >= 'a' && a <= 'z')
+            a -= 'a' - 'A';
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+// The XML declaration, as XML 1.0 writes it: version, then encoding and
+// standalone, each optional, in that order, nothing else. The bytes are
+// UTF-8 (checked before), so an encoding must say so.
+void readDeclaration(Text& t)
+{
+    advance(t, 5);
+    skipBlanks(t);  // the caller saw one
+    if (!startsWith(t, "version")) {
+        fail(t, "Malformed declaration expecting version");
+        return;
+    }
+    advance(t, 7);
+    Span value;
+    if (!readEquals(t, value))
+        return;
+    char text[64];
+    if (!spanIs(value, "1.0", false)) {
+        nameText(value, text, sizeof text);
+        fail(t, "Unsupported version '%s'", text);
+        return;
+    }
+    bool blank = isBlank(peek(t));
+    skipBlanks(t);
+    if (startsWith(t, "encoding")) {
+        if (!blank) {
+            fail(t, "Blank needed here");
+            return;
+        }
+        advance(t, 8);
+        if (!readEquals(t, value))
+            return;
+        bool named = value.length > 0 && ((value.start[0] | 0x20) >= 'a' && (value.start[0] | 0x20) <= 'z');
+        for (std::size_t i = 1; named && i < value.length; ++i)
+            named = isNameChar(value.start[i]) && value.start[i] != ':' && value.start[i] < 0x80;
+        if (!named) {
+            fail(t, "Invalid XML encoding name");
+            return;
+        }
+        if (!spanIs(value, "UTF-8", true)) {
+            nameText(value, text, sizeof text);
+            fail(t, "Document labelled %s but has UTF-8 content", text);
+            return;
+        }
+        blank = isBlank(peek(t));
+        skipBlanks(t);
+    }
+    if (startsWith(t, "standalone")) {
+        if (!blank) {
+            fail(t, "Blank needed here");
+            return;
+        }
+        advance(t, 10);
+        if (!readEquals(t, value))
+            return;
+        if (!spanIs(value, "yes", false) && !spanIs(value, "no", false)) {
+            fail(t, "standalone accepts only 'yes' or 'no'");
+            return;
+        }
+        skipBlanks(t);
+    }
+    if (!startsWith(t, "?>")) {
+        fail(t, "parsing XML declaration: '?>' expected");
+        return;
+    }
+    advance(t, 2);
+}
+
 // Inside a start tag after its name: attributes, then ">" or "/>". Hands
-// back the root's namespace when asked (the attribute xmlns or xmlns:PREFIX).
-bool readAttributes(Text& t, const Span& element, bool& empty, const Span* prefix, Span* ns)
+// back the root's namespace when asked (the attribute xmlns or xmlns:PREFIX),
+// and its manifestVersion.
+bool readAttributes(Text& t, const Span& element, bool& empty, const Span* prefix, Span* ns,
+                    Span* version)
 {
     char elementName[64];
     nameText(element, elementName, sizeof elementName);
@@ -336,6 +451,8 @@ bool readAttributes(Text& t, const Span& element, bool& empty, const Span* prefi
             return false;
         value.length = static_cast<std::size_t>(t.data + t.at - value.start);
         advance(t);
+        if (version != nullptr && name.length == 15 && std::memcmp(name.start, "manifestVersion", 15) == 0)
+            *version = value;
         if (ns != nullptr) {
             bool plain = name.length == 5 && std::memcmp(name.start, "xmlns", 5) == 0;
             bool prefixed = name.length > 6 && std::memcmp(name.start, "xmlns:", 6) == 0;
@@ -348,7 +465,7 @@ bool readAttributes(Text& t, const Span& element, bool& empty, const Span* prefi
 }
 
 // The root element and everything inside it.
-void readElements(Text& t, bool& rootIsAssembly)
+void readElements(Text& t, bool& rootIsAssembly, Span& version)
 {
     Span open[manifestMaxDepth];
     int depth = 0;
@@ -372,7 +489,7 @@ void readElements(Text& t, bool& rootIsAssembly)
             }
         }
         bool empty = false;
-        if (!readAttributes(t, name, empty, &prefix, root ? &ns : nullptr))
+        if (!readAttributes(t, name, empty, &prefix, root ? &ns : nullptr, root ? &version : nullptr))
             return;
         if (root) {
             const std::size_t nsLength = std::strlen(assemblyNamespace);
@@ -427,7 +544,7 @@ void readElements(Text& t, bool& rootIsAssembly)
                 }
                 advance(t, 3);
             } else if (startsWith(t, "<?")) {
-                readInstruction(t, false);
+                readInstruction(t);
             } else if (peek(t) == '<') {
                 break;
             } else if (peek(t) == '&') {
@@ -447,15 +564,18 @@ void checkManifestText(const std::uint8_t* data, std::size_t size, ManifestCheck
 {
     check.fault = ManifestFault::none;
     check.complaint[0] = '\0';
+    check.versionGiven = false;
+    check.version[0] = '\0';
     Text t{data, size, 0, 1, false, &check};
     if (!checkCharacters(t))
         return;
     if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF)
         t.at = 3;
     if (startsWith(t, "<?xml") && isBlank(peek(t, 5)))
-        readInstruction(t, true);
+        readDeclaration(t);
     bool sawRoot = false;
     bool rootIsAssembly = false;
+    Span version{nullptr, 0, 0};
     while (!t.failed) {
         skipBlanks(t);
         if (atEnd(t))
@@ -463,7 +583,7 @@ void checkManifestText(const std::uint8_t* data, std::size_t size, ManifestCheck
         if (startsWith(t, "<!--")) {
             readComment(t);
         } else if (startsWith(t, "<?")) {
-            readInstruction(t, false);
+            readInstruction(t);
         } else if (startsWith(t, "<!DOCTYPE")) {
             // Windows' reader of manifests takes no document type; the
             // build's check refuses it too.
@@ -474,7 +594,7 @@ void checkManifestText(const std::uint8_t* data, std::size_t size, ManifestCheck
         } else if (peek(t) != '<') {
             fail(t, "Start tag expected, '<' not found");
         } else {
-            readElements(t, rootIsAssembly);
+            readElements(t, rootIsAssembly, version);
             sawRoot = true;
         }
     }
@@ -484,6 +604,38 @@ void checkManifestText(const std::uint8_t* data, std::size_t size, ManifestCheck
         fail(t, "Start tag expected, '<' not found");
         return;
     }
-    if (!rootIsAssembly)
+    if (!rootIsAssembly) {
         check.fault = ManifestFault::rootNotAssembly;
+        return;
+    }
+    // The side-by-side parser knows one version of the format, and takes
+    // no manifest that names none.
+    if (version.start == nullptr || !spanIs(version, "1.0", false)) {
+        check.fault = ManifestFault::manifestVersion;
+        check.versionGiven = version.start != nullptr;
+        if (check.versionGiven)
+            nameText(version, check.version, sizeof check.version);
+    }
+}
+
+const char* manifestReason(const ManifestCheck& check, char* buffer, std::size_t capacity)
+{
+    switch (check.fault) {
+    case ManifestFault::none:
+        return "";
+    case ManifestFault::notXml:
+        std::snprintf(buffer, capacity, "not XML (%s)", check.complaint);
+        return buffer;
+    case ManifestFault::documentType:
+        return "it has a document type declaration, which no manifest may hold";
+    case ManifestFault::rootNotAssembly:
+        return "its root element is no assembly of urn:schemas-microsoft-com:asm.v1";
+    case ManifestFault::manifestVersion:
+        if (!check.versionGiven)
+            return "its root element has no manifestVersion=\"1.0\"";
+        std::snprintf(buffer, capacity, "its root element has manifestVersion=\"%s\", not \"1.0\"",
+                      check.version);
+        return buffer;
+    }
+    return "";
 }

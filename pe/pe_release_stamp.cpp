@@ -22,7 +22,7 @@
 
 #include "le_bytes.h"
 #include "pe_checksum.h"
-#include "pe_layout.h"
+#include "pe_headers.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ namespace {
 // since the file is held whole in a fixed buffer.
 constexpr std::size_t maxFile = 64u << 20;
 std::uint8_t g_file[maxFile];
-PeLayout g_layout;
+PeHeaders g_layout;
+std::uint32_t g_checksumAt;
 
 // The file header's TimeDateStamp, counted from the PE signature.
 constexpr std::uint32_t timeStampFromPe = 8;
@@ -94,13 +95,14 @@ int readFile(const char* path, std::size_t& size)
                       static_cast<unsigned long>(maxFile - 1));
     if (size < 0x40 || g_file[0] != 'M' || g_file[1] != 'Z')
         return refuse("%s: not a Windows program (no MZ header)", path);
-    switch (readPeLayout(g_file, size, g_layout)) {
-    case PeLayoutFault::none: return 0;
-    case PeLayoutFault::notPe: return refuse("%s: not a Windows program (no PE signature)", path);
-    case PeLayoutFault::cut: return refuse("%s: cut short: its headers or a section run past its end", path);
-    case PeLayoutFault::badHeaders: return refuse("%s: its PE headers are not valid", path);
+    switch (readPeHeaders(memorySource(g_file, size), g_layout)) {
+    case PeRead::ok: g_checksumAt = static_cast<std::uint32_t>(g_layout.checksumOffset); return 0;
+    case PeRead::notPe: return refuse("%s: not a Windows program (no PE signature)", path);
+    case PeRead::truncated:
+        return refuse("%s: cut short: its headers or a section run past its end", path);
+    case PeRead::malformed: break;
     }
-    return refuse("%s: its PE headers are not valid", path);
+    return refuse("%s: Windows would not load it: %s", path, peRuleText(g_layout.rule));
 }
 
 // Writes the two fields from the buffer into the file, in place.
@@ -114,7 +116,7 @@ bool writeFields(const char* path, bool withTime)
         const long at = static_cast<long>(g_layout.peAt + timeStampFromPe);
         ok = std::fseek(file, at, SEEK_SET) == 0 && std::fwrite(g_file + at, 1, 4, file) == 4;
     }
-    const long at = static_cast<long>(g_layout.checksumAt);
+    const long at = static_cast<long>(g_checksumAt);
     ok = ok && std::fseek(file, at, SEEK_SET) == 0 && std::fwrite(g_file + at, 1, 4, file) == 4;
     return std::fclose(file) == 0 && ok;
 }
@@ -145,9 +147,9 @@ int main(int argc, char** argv)
         std::size_t size = 0;
         if (readFile(path, size) != 0)
             return 1;
-        const std::uint32_t stored = leRead32(g_file + g_layout.checksumAt);
+        const std::uint32_t stored = leRead32(g_file + g_checksumAt);
         if (mode == Mode::verify) {
-            const std::uint32_t computed = peChecksum(g_file, size, g_layout.checksumAt);
+            const std::uint32_t computed = peChecksum(g_file, size, g_checksumAt);
             std::printf("%s: time stamp %lu, checksum %08lx", path,
                         static_cast<unsigned long>(leRead32(g_file + g_layout.peAt + timeStampFromPe)),
                         static_cast<unsigned long>(stored));
@@ -161,7 +163,7 @@ int main(int argc, char** argv)
         }
         if (mode == Mode::stamp)
             lePut32(g_file + g_layout.peAt + timeStampFromPe, time);
-        lePut32(g_file + g_layout.checksumAt, peChecksum(g_file, size, g_layout.checksumAt));
+        lePut32(g_file + g_checksumAt, peChecksum(g_file, size, g_checksumAt));
         if (!writeFields(path, mode == Mode::stamp))
             return refuse("%s: cannot write", path);
     }

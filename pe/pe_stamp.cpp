@@ -2,12 +2,13 @@
 
 #include "le_bytes.h"
 #include "pe_checksum.h"
-#include "pe_layout.h"
+#include "pe_headers.h"
 #include "resource_tree.h"
 
 namespace {
 
-PeLayout g_layout;
+PeHeaders g_layout;
+PeHeaders g_written;  // the output, read back by the same rules
 ResourceList g_resources;
 std::uint8_t g_section[stampMaxResources];
 // GRPICONDIR: 6 bytes, then 14 per image.
@@ -31,13 +32,18 @@ void dropResource(std::uint16_t type, std::uint16_t name)
     g_resources.count = kept;
 }
 
-StampFault layoutFault(PeLayoutFault fault)
+PeRule g_rule = PeRule::none;
+
+StampFault readInput(const std::uint8_t* input, std::size_t inputSize)
 {
-    switch (fault) {
-    case PeLayoutFault::none: return StampFault::none;
-    case PeLayoutFault::notPe: return StampFault::notPe;
-    case PeLayoutFault::cut: return StampFault::cut;
-    case PeLayoutFault::badHeaders: return StampFault::badHeaders;
+    const PeRead read = readPeHeaders(memorySource(input, inputSize), g_layout);
+    g_rule = g_layout.rule;
+    switch (read) {
+    case PeRead::ok: return StampFault::none;
+    case PeRead::notPe: return StampFault::notPe;
+    case PeRead::truncated:
+        return g_rule == PeRule::sectionOutsideFile ? StampFault::loaderRefuses : StampFault::cut;
+    case PeRead::malformed: return StampFault::loaderRefuses;
     }
     return StampFault::badHeaders;
 }
@@ -49,7 +55,7 @@ std::uint64_t alignUp(std::uint64_t value, std::uint32_t alignment)
 
 // Where a section's addresses end: its file data may run past its size in
 // memory, and either is what a reader of rvas may map.
-std::uint64_t sectionEnd(const PeLayoutSection& s)
+std::uint64_t sectionEnd(const PeSection& s)
 {
     const std::uint32_t size = s.virtualSize > s.rawSize ? s.virtualSize : s.rawSize;
     return std::uint64_t{s.virtualAddress} + size;
@@ -95,10 +101,15 @@ bool addIcon(const IconFile& icon, const std::uint8_t* data)
 
 }  // namespace
 
+PeRule stampRule()
+{
+    return g_rule;
+}
+
 StampFault stampedImageIsDll(const std::uint8_t* input, std::size_t inputSize, bool& dll)
 {
     dll = false;
-    const StampFault fault = layoutFault(readPeLayout(input, inputSize, g_layout));
+    const StampFault fault = readInput(input, inputSize);
     dll = g_layout.dll;
     return fault;
 }
@@ -109,16 +120,14 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
     outputSize = 0;
     if (inputSize > stampMaxImage)
         return StampFault::tooLarge;
-    StampFault fault = layoutFault(readPeLayout(input, inputSize, g_layout));
+    StampFault fault = readInput(input, inputSize);
     if (fault != StampFault::none)
         return fault;
-    const PeLayout& layout = g_layout;
+    const PeHeaders& layout = g_layout;
     if (layout.directoryCount <= peDirectorySecurity)
         return StampFault::badHeaders;
-    std::uint32_t rva, bytes;
-    peDirectory(input, layout, peDirectorySecurity, rva, bytes);
     // Any change to the file breaks its signature.
-    if (rva != 0 || bytes != 0)
+    if (layout.security.rva != 0 || layout.security.size != 0)
         return StampFault::signedImage;
 
     const ResourceRead read = readResources(input, inputSize, layout, g_resources);
@@ -151,12 +160,12 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
     }
 
     // Where the sections end, in the file and in memory.
-    std::uint64_t fileEnd = layout.sizeOfHeaders;
+    std::uint64_t fileEnd = layout.headersSize;
     // The headers are mapped first, at rva 0.
-    std::uint64_t imageEnd = layout.sizeOfHeaders;
+    std::uint64_t imageEnd = layout.headersSize;
     int lastInFile = -1, lastInMemory = -1;
     for (int i = 0; i < layout.sectionCount; ++i) {
-        const PeLayoutSection& s = layout.sections[i];
+        const PeSection& s = layout.sections[i];
         const std::uint64_t rawEnd = std::uint64_t{s.rawOffset} + s.rawSize;
         if (s.rawSize != 0 && rawEnd >= fileEnd)
             fileEnd = rawEnd, lastInFile = i;
@@ -168,7 +177,7 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
     if (inputSize > fileEnd)
         return StampFault::trailingData;
 
-    peDirectory(input, layout, peDirectoryResources, rva, bytes);
+    const std::uint32_t rva = layout.resources.rva;
     int target = -1;
     for (int i = 0; i < layout.sectionCount; ++i) {
         if (rva != 0 && layout.sections[i].virtualAddress == rva && isResourceName(layout.sections[i].name))
@@ -182,7 +191,7 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
         oldRaw = layout.sections[target].rawSize;
     } else {
         const std::uint64_t tableEnd = layout.sectionTableAt + 40ull * (count + 1);
-        bool room = count < peLayoutMaxSections && tableEnd <= layout.sizeOfHeaders;
+        bool room = count < peMaxSections && tableEnd <= layout.headersSize;
         for (int i = 0; i < count; ++i) {
             if (layout.sections[i].rawSize != 0 && layout.sections[i].rawOffset < tableEnd)
                 room = false;
@@ -205,7 +214,7 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
     // No other section may share the new one's addresses, or the data
     // directory's rva would read another section's bytes.
     for (int i = 0; i < layout.sectionCount; ++i) {
-        const PeLayoutSection& s = layout.sections[i];
+        const PeSection& s = layout.sections[i];
         if (i != target && sectionEnd(s) > sectionRva && s.virtualAddress < sectionRva + rawSize)
             return StampFault::badHeaders;
     }
@@ -244,7 +253,7 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
     // The image ends where its last section now does.
     std::uint64_t end = std::uint64_t{sectionRva} + sectionSize;
     for (int i = 0; i < layout.sectionCount; ++i) {
-        const PeLayoutSection& s = layout.sections[i];
+        const PeSection& s = layout.sections[i];
         if (i != target && sectionEnd(s) > end)
             end = sectionEnd(s);
     }
@@ -256,8 +265,15 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
         if (layout.plus)
             lePut32(optional + 76, 0);
     }
-    lePut32(output + layout.checksumAt, 0);
-    lePut32(output + layout.checksumAt, peChecksum(output, total, layout.checksumAt));
+    const std::uint32_t checksumAt = static_cast<std::uint32_t>(layout.checksumOffset);
+    lePut32(output + checksumAt, 0);
+    lePut32(output + checksumAt, peChecksum(output, total, checksumAt));
+    // Never a program the rules it was read by would refuse.
+    if (readPeHeaders(memorySource(output, static_cast<std::size_t>(total)), g_written) !=
+        PeRead::ok) {
+        g_rule = g_written.rule;
+        return StampFault::loaderRefuses;
+    }
     outputSize = static_cast<std::size_t>(total);
     return StampFault::none;
 }

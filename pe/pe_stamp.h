@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "icon_file.h"
+#include "pe_headers.h"
 
 // Large enough for any launcher or bridge, with room to spare for a runtime
 // someone links statically; a stated limit, since every buffer is fixed.
@@ -25,6 +26,7 @@ enum class StampFault {
     notPe,
     cut,
     badHeaders,
+    loaderRefuses,  // a rule of the loader's: stampRule names it
     signedImage,
     resourcesUnreadable,
     tooManyResources,
@@ -55,6 +57,9 @@ constexpr std::uint16_t stampFailureDialogId = 200;
 
 StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const StampRequest& request,
                       std::uint8_t* output, std::size_t capacity, std::size_t& outputSize);
+
+// The loader's rule behind the last loaderRefuses.
+PeRule stampRule();
 
 // Whether the image is a DLL, for the caller's checks before stamping (a
 // library takes no manifest).

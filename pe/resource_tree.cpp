@@ -7,7 +7,7 @@ namespace {
 struct TreeReader {
     const std::uint8_t* data;
     std::size_t size;
-    const PeLayout* layout;
+    const PeHeaders* headers;
     std::uint32_t base;      // file offset of the directory's root
     std::uint32_t length;    // bytes of the section from the root on
     ResourceList* list;
@@ -63,8 +63,10 @@ bool readTable(TreeReader& r, std::uint32_t at, int level, ResourceKey* keys)
             return false;
         const std::uint8_t* dataEntry = r.data + r.base + target;
         const std::uint32_t rva = leRead32(dataEntry), bytes = leRead32(dataEntry + 4);
-        std::uint32_t offset;
-        if (!peLayoutOffset(*r.layout, rva, bytes, offset))
+        // An empty leaf reads nothing, wherever it points (the writer puts
+        // one at its section's very end).
+        std::uint64_t offset = 0;
+        if (bytes != 0 && (!peRvaToOffset(*r.headers, rva, bytes, offset) || !fitsIn(r.size, offset, bytes)))
             return false;
         if (r.list->count == resourceMaxLeaves) {
             r.result = ResourceRead::tooMany;
@@ -128,26 +130,21 @@ std::uint32_t tableSize(std::uint32_t entries)
 
 }  // namespace
 
-ResourceRead readResources(const std::uint8_t* data, std::size_t size, const PeLayout& layout,
+ResourceRead readResources(const std::uint8_t* data, std::size_t size, const PeHeaders& headers,
                            ResourceList& list)
 {
     list.count = 0;
-    std::uint32_t rva, bytes;
-    peDirectory(data, layout, peDirectoryResources, rva, bytes);
+    const std::uint32_t rva = headers.resources.rva;
     if (rva == 0)
         return ResourceRead::ok;
     // The tree may use the whole rest of its section, whatever size the
-    // directory entry claims.
-    std::uint32_t offset;
-    if (!peLayoutOffset(layout, rva, 16, offset))
+    // directory entry claims; start and length come from the one section.
+    std::uint64_t offset;
+    std::uint32_t length;
+    if (!peRvaSpan(headers, rva, offset, length) || length < 16 || !fitsIn(size, offset, length))
         return ResourceRead::unreadable;
-    std::uint32_t length = 0;
-    for (int i = 0; i < layout.sectionCount; ++i) {
-        const PeLayoutSection& s = layout.sections[i];
-        if (rva >= s.virtualAddress && rva - s.virtualAddress < s.rawSize)
-            length = s.rawSize - (rva - s.virtualAddress);
-    }
-    TreeReader reader{data, size, &layout, offset, length, &list, 0, ResourceRead::unreadable};
+    TreeReader reader{data, size, &headers, static_cast<std::uint32_t>(offset), length, &list, 0,
+                      ResourceRead::unreadable};
     ResourceKey keys[3];
     if (!readTable(reader, 0, 0, keys)) {
         list.count = 0;

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pe_layout.h"
+#include "pe_headers.h"
 
 // Far more than a launcher holds (an icon of 256 images, a version block,
 // a manifest and what a resource editor may have added).
@@ -45,7 +45,7 @@ enum class ResourceRead { ok, unreadable, tooMany };
 // The leaves of the file's resource directory (none without one). A tree
 // that points outside the file, loops or nests deeper than three levels is
 // unreadable.
-ResourceRead readResources(const std::uint8_t* data, std::size_t size, const PeLayout& layout,
+ResourceRead readResources(const std::uint8_t* data, std::size_t size, const PeHeaders& headers,
                            ResourceList& list);
 
 // Drops every leaf of the type.

@@ -1,9 +1,11 @@
 #include "launcher_manifest.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 #include "report.h"
+#include "warnings.h"
 
 namespace {
 
@@ -14,6 +16,21 @@ bool g_manifestWhole;
 std::size_t g_manifestSize;
 // The program's path and ".manifest".
 wchar_t g_besidePath[32768 + 16];
+ManifestCheck g_check;
+
+// The manifest read whole: the side-by-side parser's verdict first, and the
+// settings only from one it takes (Windows reads none from one it refuses,
+// and Wine, failing to parse it, runs the program in the ANSI code page).
+void judgeManifest(const char* text, std::size_t size, LauncherManifest& manifest)
+{
+    checkManifestText(reinterpret_cast<const std::uint8_t*>(text), size, g_check);
+    manifest.fault = g_check.fault;
+    const char* reason = manifestReason(g_check, manifest.reason, sizeof manifest.reason);
+    if (reason != manifest.reason)
+        std::snprintf(manifest.reason, sizeof manifest.reason, "%s", reason);
+    manifest.codePage = manifest.fault == ManifestFault::none ? manifestCodePage(text, size)
+                                                              : ManifestCodePage::system;
+}
 
 bool openBeside(const wchar_t* programPath, std::FILE*& file)
 {
@@ -38,7 +55,7 @@ void readBeside(std::FILE* file, LauncherManifest& manifest)
     if (!manifest.tooLarge) {
         g_manifestWhole = true;
         g_manifestSize = got;
-        manifest.codePage = manifestCodePage(g_manifest, got);
+        judgeManifest(g_manifest, got, manifest);
     }
 }
 
@@ -63,7 +80,7 @@ LauncherManifest readLauncherManifest(const ByteSource& source, const PeHeaders&
         if (!manifest.tooLarge && !manifest.cut) {
             g_manifestWhole = true;
             g_manifestSize = data.size;
-            manifest.codePage = manifestCodePage(g_manifest, data.size);
+            judgeManifest(g_manifest, data.size, manifest);
         }
     } else if (manifest.find == PeResourceFind::missing && beside != nullptr) {
         readBeside(beside, manifest);
@@ -108,6 +125,20 @@ void reportLauncherManifest(const LauncherManifest& manifest)
     if (manifest.besideIgnored)
         reportNote("(a .manifest file lies beside it too: the loader passes it over, as the "
                    "program has its own)");
+    if (manifest.fault != ManifestFault::none) {
+        char text[sizeof manifest.reason + 160];
+        char escaped[sizeof text];
+        escapeInto(manifest.reason, std::strlen(manifest.reason), escaped, sizeof escaped);
+        std::snprintf(text, sizeof text,
+                      "Windows would not start this program: its manifest%s is not one Windows "
+                      "takes: %s",
+                      manifest.from == ManifestFrom::program ? "" : " beside it", escaped);
+        reportWarning(text);
+        reportFact("code page", "none read: Windows reads no setting from a manifest it refuses "
+                                "(Wine, failing to parse it, runs the program in the system's "
+                                "ANSI code page)");
+        return;
+    }
     switch (manifest.codePage) {
     case ManifestCodePage::utf8:
         reportFact("code page", "UTF-8, as its manifest chooses: on Windows 10 version 1903 and "

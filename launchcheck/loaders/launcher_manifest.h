@@ -12,8 +12,9 @@
 #include <cstdint>
 
 #include "byte_source.h"
+#include "manifest_check.h"
 #include "manifest_code_page.h"
-#include "pe_image.h"
+#include "pe_imports.h"
 #include "pe_resources.h"
 
 enum class ManifestFrom {
@@ -29,6 +30,10 @@ struct LauncherManifest {
     bool tooLarge;  // more than the check reads: its code page is not known
     bool cut;       // the file ends inside it
     bool besideIgnored;  // a file beside it, which the loader passes over
+    // Read whole, judged as the side-by-side parser judges it; its settings
+    // are read only when it passes.
+    ManifestFault fault;
+    char reason[manifestComplaintCapacity + 64];
     ManifestCodePage codePage;
 };
 
@@ -44,8 +49,9 @@ LauncherManifest readLauncherManifest(const ByteSource& source, const PeHeaders&
 // read was none, cut or too large.
 const char* launcherManifestText(std::size_t& size);
 
-// Its source, size and code page, in the launcher's part of the report;
-// nothing for a launcher without one.
+// Its source, size and code page, in the launcher's part of the report, or
+// that Windows would not start the program with it; nothing for a launcher
+// without one.
 void reportLauncherManifest(const LauncherManifest& manifest);
 
 // Whether the program at path chooses the UTF-8 code page, from the

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "byte_source.h"
-#include "pe_image.h"
+#include "pe_imports.h"
 
 // The fixed versions and each text of the block, in the launcher's part of
 // the report, the texts as UTF-8; nothing for a launcher without one.

@@ -14,7 +14,7 @@
 #include "check_files.h"
 #include "check_limits.h"
 #include "elf_image.h"
-#include "pe_image.h"
+#include "pe_imports.h"
 #include "linux_loader_state.h"
 #include "linux_search_order.h"
 #include "path_report.h"

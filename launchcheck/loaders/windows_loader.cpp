@@ -19,8 +19,8 @@
 #include "launcher_manifest.h"
 #include "launcher_version.h"
 #include "path_separator.h"
-#include "pe_image.h"
 #include "path_report.h"
+#include "pe_imports.h"
 #include "report.h"
 #include "windows_loader_state.h"
 #include "windows_search_order.h"
@@ -48,17 +48,22 @@ void describeWidth(const PeHeaders& headers, char (&out)[64])
                   headers.plus ? "PE32+" : "PE32", peMachineName(headers.machine, scratch));
 }
 
-const char* peReadProblem(PeRead read)
+const char* peReadProblem(const OpenPe& image)
 {
-    switch (read) {
+    static char text[160];
+    switch (image.read) {
     case PeRead::ok:
         return "";
     case PeRead::notPe:
         return "no Windows image";
     case PeRead::truncated:
-        return "a Windows image cut short: its headers end outside the file";
+        std::snprintf(text, sizeof text, "a Windows image cut short, which Windows would not load: %s",
+                      peRuleText(image.headers.rule));
+        return text;
     case PeRead::malformed:
-        return "a damaged Windows image: its headers contradict themselves";
+        std::snprintf(text, sizeof text, "a Windows image that Windows would not load: %s",
+                      peRuleText(image.headers.rule));
+        return text;
     }
     return "";
 }
@@ -325,7 +330,7 @@ bool checkLauncherFile(const char* path, LauncherImage& launcher)
         ElfHeaders elf;
         bool linux = readElfHeaders(image.source, elf) == ElfRead::ok;
         reportFact("problem", linux ? "a Linux program: check it with the Linux build of this check"
-                                    : peReadProblem(image.read));
+                                    : peReadProblem(image));
     } else if (image.headers.dll) {
         reportFact("problem", "a library, not a program");
     } else {
@@ -441,7 +446,7 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         describeWidth(image.headers, width);
     if (image.read != PeRead::ok) {
         reportFact("problem", image.read == PeRead::notPe ? "no Windows library"
-                                                          : peReadProblem(image.read));
+                                                          : peReadProblem(image));
     } else if (image.headers.machine != launcher.machine) {
         char text[160];
         std::snprintf(text, sizeof text, "%s, but the launcher is %s-bit: the loader refuses it",

@@ -7,7 +7,7 @@
 #include "byte_source.h"
 #include "follow_record.h"
 #include "library_path.h"
-#include "pe_image.h"
+#include "pe_imports.h"
 #include "windows_search_order.h"
 
 struct OpenPe {

@@ -7,7 +7,7 @@
 
 #include "byte_source.h"
 #include "path_separator.h"
-#include "pe_image.h"
+#include "pe_imports.h"
 
 namespace {
 

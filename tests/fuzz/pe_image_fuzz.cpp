@@ -12,7 +12,7 @@
 #include "fuzz_check.h"
 #include "image_input.h"
 #include "manifest_code_page.h"
-#include "pe_image.h"
+#include "pe_imports.h"
 #include "pe_resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -45,6 +45,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint32_t magic = static_cast<std::uint32_t>(field(data, size, peAt + 24, 2));
     FUZZ_CHECK(headers.plus == (magic == 0x20b));
     FUZZ_CHECK(headers.subsystem == field(data, size, peAt + 24 + 68, 2));
+    // An image taken keeps the loader's rules: its headers and every
+    // section's file data inside the file, no two sections sharing a byte.
+    FUZZ_CHECK(headers.headersSize <= size);
+    for (int i = 0; i < headers.sectionCount; ++i) {
+        const PeSection& a = headers.sections[i];
+        FUZZ_CHECK(a.rawSize == 0 || std::uint64_t{a.rawOffset} + a.rawSize <= size);
+        FUZZ_CHECK(a.rawSize == 0 || a.rawOffset >= headers.headersSize);
+        for (int j = 0; j < i; ++j) {
+            const PeSection& b = headers.sections[j];
+            // An empty section (no size in memory nor in the file) takes no place.
+            const bool aEmpty = a.virtualSize == 0 && a.rawSize == 0;
+            const bool bEmpty = b.virtualSize == 0 && b.rawSize == 0;
+            FUZZ_CHECK(aEmpty || bEmpty || a.virtualAddress != b.virtualAddress);
+            FUZZ_CHECK(a.rawSize == 0 || b.rawSize == 0 || a.rawOffset != b.rawOffset);
+        }
+    }
 
     // Every offset handed out is the rva's place in the headers or in the
     // file data of a section holding all 16 bytes (which may still lie

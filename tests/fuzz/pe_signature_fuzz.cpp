@@ -9,9 +9,10 @@
 
 #include "authenticode_digest.h"
 #include "byte_source.h"
+#include "certificate_table.h"
 #include "fuzz_check.h"
 #include "image_input.h"
-#include "pe_image.h"
+#include "pe_imports.h"
 #include "pe_signature.h"
 
 namespace {
@@ -60,11 +61,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (read == PeSigned::tooLarge)
             FUZZ_CHECK(headers.security.size > capacity);
     }
+    // A table taken whole fills its directory exactly and ends the file.
+    static PeCertificateTable table;
+    const PeTableWalk walk = walkPeCertificateTable(source, headers, table);
+    FUZZ_CHECK(walk == table.walk);
+    if (walk == PeTableWalk::whole) {
+        FUZZ_CHECK(table.entries >= 1 && table.filled == table.size && table.after == 0);
+        FUZZ_CHECK(table.offset + table.size == size);
+    }
+    if (walk != PeTableWalk::none && walk != PeTableWalk::outsideFile)
+        FUZZ_CHECK(table.offset + table.size <= size);
     unsigned char digest[sha256Size];
     peAuthenticodeSha256(source, headers, digest);
-    // The headers and section table, twice the certificate's header and
-    // body, and the digest's four runs in chunks of 4 KiB.
-    FUZZ_CHECK(g_reads <= 4 + static_cast<std::size_t>(headers.sectionCount) + 4 +
-                              4 * (size / 4096 + 1));
+    // The headers and section table, three walks of the table (an entry's
+    // header and up to 7 rounding bytes for every 8 bytes), twice the
+    // certificate's body, and the digest's four runs in chunks of 4 KiB.
+    FUZZ_CHECK(g_reads <= 4 + static_cast<std::size_t>(headers.sectionCount) + 2 +
+                              3 * (size + 8) + 4 * (size / 4096 + 1));
     return 0;
 }

@@ -15,7 +15,7 @@
 #include "le_bytes.h"
 #include "manifest_check.h"
 #include "pe_checksum.h"
-#include "pe_layout.h"
+#include "pe_headers.h"
 #include "pe_stamp.h"
 #include "resource_tree.h"
 #include "stamp_command.h"
@@ -72,10 +72,10 @@ void fuzzStamp(const std::uint8_t* data, std::size_t size)
         return;
     }
     FUZZ_CHECK(outputSize <= sizeof g_output);
-    static PeLayout layout;
-    FUZZ_CHECK(readPeLayout(g_output, outputSize, layout) == PeLayoutFault::none);
-    FUZZ_CHECK(leRead32(g_output + layout.checksumAt) ==
-               peChecksum(g_output, outputSize, layout.checksumAt));
+    static PeHeaders layout;
+    FUZZ_CHECK(readPeHeaders(memorySource(g_output, outputSize), layout) == PeRead::ok);
+    const std::uint32_t checksumAt = static_cast<std::uint32_t>(layout.checksumOffset);
+    FUZZ_CHECK(leRead32(g_output + checksumAt) == peChecksum(g_output, outputSize, checksumAt));
     static ResourceList list;
     FUZZ_CHECK(readResources(g_output, outputSize, layout, list) == ResourceRead::ok);
     int found = 0;

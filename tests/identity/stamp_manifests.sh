@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The manifest's check on both roads: the build asks xmllint
-# (cmake/check_identity.cmake), launchstamp reads the file itself. For each
-# row, a manifest and the refusal's reason (empty for a usable one), both
-# must give that reason, word for word.
+# The manifest's check on both roads: the build (cmake/check_identity.cmake,
+# through its build-machine judge) and launchstamp. For each row, a manifest
+# and the refusal's reason (empty for a usable one): both must give that
+# reason, word for word. xmllint is the second opinion on the XML: it
+# refuses exactly the rows that are "not XML".
 #
 #   stamp_manifests.sh WORK SOURCE HOST_TOOL LAUNCHER
 set -eu
@@ -10,10 +11,11 @@ work=$1 source=$2 tool=$3 launcher=$4
 fail() { echo "FAIL: $*"; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
-ns='xmlns="urn:schemas-microsoft-com:asm.v1"'
+ns='xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0"'
+bare='xmlns="urn:schemas-microsoft-com:asm.v1"'
 rows=(
     "recommended|@RECOMMENDED|"
-    "prefixed|<asm:assembly xmlns:asm=\"urn:schemas-microsoft-com:asm.v1\"/>|"
+    "prefixed|<asm:assembly xmlns:asm=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\"/>|"
     "byte order mark|\xef\xbb\xbf<assembly $ns/>|"
     "comment, instruction, CDATA|<?xml version=\"1.0\"?>\n<!-- c --><assembly $ns><?p x?><![CDATA[<]]>&amp;&#x41;</assembly>\n|"
     "text|not a manifest\n|not XML (line 1: Start tag expected, '<' not found)"
@@ -24,7 +26,7 @@ rows=(
     "no namespace|<assembly/>|its root element is no assembly of urn:schemas-microsoft-com:asm.v1"
     "prefix of another namespace|<x:assembly xmlns:x=\"urn:example\" $ns/>|its root element is no assembly of urn:schemas-microsoft-com:asm.v1"
     "default of another, asm prefix unused|<assembly xmlns=\"urn:example\" xmlns:asm=\"urn:schemas-microsoft-com:asm.v1\"/>|its root element is no assembly of urn:schemas-microsoft-com:asm.v1"
-    "prefixed, default of another|<asm:assembly xmlns=\"urn:example\" xmlns:asm=\"urn:schemas-microsoft-com:asm.v1\"/>|"
+    "prefixed, default of another|<asm:assembly xmlns=\"urn:example\" xmlns:asm=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\"/>|"
     "document type|<!DOCTYPE assembly><assembly $ns/>|it has a document type declaration, which no manifest may hold"
     "mismatch|<assembly $ns><a></b></assembly>|not XML (line 1: Opening and ending tag mismatch: a line 1 and b)"
     "extra root|<assembly $ns/><x/>|not XML (line 1: Extra content at the end of the document)"
@@ -44,6 +46,16 @@ rows=(
     "Latin-1|<assembly $ns>caf\xe9</assembly>|not XML (line 1: Input is not proper UTF-8, indicate encoding !)"
     "CDATA end in text|<assembly $ns>a ]]> b</assembly>|not XML (line 1: Sequence ']]>' not allowed in content)"
     "bad element name|<assembly $ns><1a/></assembly>|not XML (line 1: StartTag: invalid element name)"
+    "no manifestVersion|<assembly $bare/>|its root element has no manifestVersion=\"1.0\""
+    "manifestVersion 2.0|<assembly $bare manifestVersion=\"2.0\"/>|its root element has manifestVersion=\"2.0\", not \"1.0\""
+    "declared UTF-16 over UTF-8|<?xml version=\"1.0\" encoding=\"UTF-16\"?><assembly $ns/>|not XML (line 1: Document labelled UTF-16 but has UTF-8 content)"
+    "declared version 2.0|<?xml version=\"2.0\"?><assembly $ns/>|not XML (line 1: Unsupported version '2.0')"
+    "standalone maybe|<?xml version=\"1.0\" standalone=\"maybe\"?><assembly $ns/>|not XML (line 1: standalone accepts only 'yes' or 'no')"
+    "declaration without version|<?xml encoding=\"UTF-8\"?><assembly $ns/>|not XML (line 1: Malformed declaration expecting version)"
+    "declaration with an unknown attribute|<?xml version=\"1.0\" foo=\"bar\"?><assembly $ns/>|not XML (line 1: parsing XML declaration: '?>' expected)"
+    "declaration out of order|<?xml version=\"1.0\" standalone=\"yes\" encoding=\"UTF-8\"?><assembly $ns/>|not XML (line 1: parsing XML declaration: '?>' expected)"
+    "declaration no blank|<?xml version=\"1.0\"encoding=\"UTF-8\"?><assembly $ns/>|not XML (line 1: Blank needed here)"
+    "declaration whole, lower case|<?xml version='1.0' encoding='utf-8' standalone='no' ?>\n<assembly $ns/>|"
 )
 cat >"$work/check.cmake" <<CMAKE
 include("$source/cmake/check_identity.cmake")
@@ -76,5 +88,11 @@ for row in "${rows[@]}"; do
         [ "$said" = "--manifest file $file is not a usable manifest: $reason" ] ||
             fail "$label: launchstamp says [$said], not [$reason]"
     fi
+    # The second opinion: xmllint refuses what is no XML, and only that.
+    if xmllint --nonet --noout "$file" 2>/dev/null; then xml=takes; else xml=refuses; fi
+    case $reason in
+        'not XML'*) [ "$xml" = refuses ] || fail "$label: xmllint takes it" ;;
+        *) [ "$xml" = takes ] || fail "$label: xmllint refuses it" ;;
+    esac
     echo "ok: $label: ${reason:-usable}"
 done

@@ -30,6 +30,31 @@ bash "$source/tests/format/make_icon.sh" "$in/cut.ico" 16 32 48 && truncate -s -
 mkdir "$in/folder.exe"
 echo "MZ but nothing more" >"$in/text.exe"
 cp "$in/app.exe" "$in/trailing.exe" && printf 'payload' >>"$in/trailing.exe"
+# Programs whose headers break a rule of the loader's: SizeOfHeaders one
+# past the first section's file data, and a second section at the first's
+# address (a resource reader would take its start from one, its length
+# from the other).
+get32() { od -An -j "$2" -N 4 -tu4 "$1" | tr -d ' '; }
+put32() {
+    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $(($3 & 255)) $(($3 >> 8 & 255)) \
+        $(($3 >> 16 & 255)) $(($3 >> 24 & 255)))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+pe=$(get32 "$in/app.exe" 60)
+optional=$((pe + 24))
+table=$((optional + $(get32 "$in/app.exe" $((pe + 20))) % 65536))
+cp "$in/app.exe" "$in/headers.exe"
+put32 "$in/headers.exe" $((optional + 60)) $(($(get32 "$in/app.exe" $((table + 20))) + 1))
+cp "$in/app.exe" "$in/overlap.exe"
+put32 "$in/overlap.exe" $((table + 40 + 12)) "$(get32 "$in/app.exe" $((table + 12)))"
+# The manifests Windows' side-by-side parser refuses though libxml2 takes
+# some: no manifestVersion, another one, and five declarations.
+ns='xmlns="urn:schemas-microsoft-com:asm.v1"'
+printf '<assembly %s/>\n' "$ns" >"$in/unversioned.manifest"
+printf '<assembly %s manifestVersion="2.0"/>\n' "$ns" >"$in/version2.manifest"
+for d in 'version="1.0" encoding="UTF-16"|utf16' 'version="2.0"|xml2' 'version="1.0" standalone="maybe"|maybe' \
+    'encoding="UTF-8"|noversion' 'version="1.0" foo="bar"|unknown'; do
+    printf '<?xml %s?>\n<assembly %s manifestVersion="1.0"/>\n' "${d%|*}" "$ns" >"$in/${d#*|}.manifest"
+done
 # The input under a second name of its own.
 ln "$in/app.exe" "$in/link.exe"
 # A real signature: a throwaway certificate, and osslsigncode as a release would sign.
@@ -53,6 +78,8 @@ rows=(
     "1|both|signed.exe|app.exe|Program file IN cannot be stamped: it is signed, and stamping would break the signature: stamp first, then sign|--product-name|X"
     "1|both|trailing.exe|app.exe|Program file IN cannot be stamped: data follows its last section, which stamping would cut off|--product-name|X"
     "1|both|bridge.dll|bridge.dll|Program file IN cannot be stamped: it is a DLL, and only the launchers take a manifest|--manifest|@app.manifest"
+    "1|both|headers.exe|app.exe|Program file IN cannot be stamped: Windows would not load it: its SizeOfHeaders runs past a section's file data|--product-name|X"
+    "1|both|overlap.exe|app.exe|Program file IN cannot be stamped: Windows would not load it: two sections overlap in memory|--product-name|X"
     "1|both|app.exe|app.exe|Icon file @missing.ico is not a usable icon: no such file|--icon|@missing.ico"
     "1|both|app.exe|app.exe|Icon file @text.ico is not a usable icon: not an icon file (its first bytes are no icon header)|--icon|@text.ico"
     "1|both|app.exe|app.exe|Icon file @cut.ico is not a usable icon: truncated: image 3 of 3 runs to byte 15086, the file has 15085|--icon|@cut.ico"
@@ -67,6 +94,13 @@ rows=(
     "1|both|app.exe|app.exe|--manifest file @cut.manifest is not a usable manifest: not XML (line 9: Premature end of data in tag assembly line 8)|--manifest|@cut.manifest"
     "1|both|app.exe|app.exe|--manifest file @html.manifest is not a usable manifest: its root element is no assembly of urn:schemas-microsoft-com:asm.v1|--manifest|@html.manifest"
     "1|both|app.exe|app.exe|--manifest file @dtd.manifest is not a usable manifest: it has a document type declaration, which no manifest may hold|--manifest|@dtd.manifest"
+    "1|both|app.exe|app.exe|--manifest file @unversioned.manifest is not a usable manifest: its root element has no manifestVersion=\"1.0\"|--manifest|@unversioned.manifest"
+    "1|both|app.exe|app.exe|--manifest file @version2.manifest is not a usable manifest: its root element has manifestVersion=\"2.0\", not \"1.0\"|--manifest|@version2.manifest"
+    "1|both|app.exe|app.exe|--manifest file @utf16.manifest is not a usable manifest: not XML (line 1: Document labelled UTF-16 but has UTF-8 content)|--manifest|@utf16.manifest"
+    "1|both|app.exe|app.exe|--manifest file @xml2.manifest is not a usable manifest: not XML (line 1: Unsupported version '2.0')|--manifest|@xml2.manifest"
+    "1|both|app.exe|app.exe|--manifest file @maybe.manifest is not a usable manifest: not XML (line 1: standalone accepts only 'yes' or 'no')|--manifest|@maybe.manifest"
+    "1|both|app.exe|app.exe|--manifest file @noversion.manifest is not a usable manifest: not XML (line 1: Malformed declaration expecting version)|--manifest|@noversion.manifest"
+    "1|both|app.exe|app.exe|--manifest file @unknown.manifest is not a usable manifest: not XML (line 1: parsing XML declaration: '?>' expected)|--manifest|@unknown.manifest"
     "1|both|app.exe|=IN|Output file OUT is not written: it is the input file, which is never changed|--product-name|X"
     "1|both|app.exe|=DOT|Output file OUT is not written: it is the input file, which is never changed|--product-name|X"
     "1|windows|app.exe|=CASE|Output file OUT is not written: it is the input file, which is never changed|--product-name|X"

@@ -1651,6 +1651,10 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
     const std::string manifest = readFile(buildTreePath(UTF8_LAUNCHER_MANIFEST));
     std::string manifest2005 = manifest;
     manifest2005.replace(manifest2005.find("/2019/"), 6, "/2005/");
+    // Windows' side-by-side parser refuses it, and Windows then starts no
+    // program with it; Wine fails to parse it and runs in the ANSI code page.
+    std::string unversioned = manifest;
+    unversioned.erase(unversioned.find(" manifestVersion=\"1.0\""), 22);
     auto beside = [](const std::string& text) {
         return [text](const Folder& f) {
             for (const char* name : programNames)
@@ -1679,6 +1683,12 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
         {{"manifest_beside_in_the_2005_namespace", -1, -1,
           {"bytes, from the file beside it", "not in the namespace the loader reads it in"}, path,
           "java_mainclass=Hello", {}, beside(manifest2005)},
+         false},
+        {{"manifest_beside_without_its_version", -1, -1,
+          {"warning: Windows would not start this program: its manifest beside it is not one "
+           "Windows takes: its root element has no manifestVersion=\"1.0\"",
+           "code page: none read"},
+          path, "java_mainclass=Hello", {}, beside(unversioned)},
          false},
         {{"ansi_launcher_beyond_ascii", -1, -1, {"configuration path"}, path}, false},
     };
@@ -1726,6 +1736,54 @@ TEST(LaunchCheck, NoLauncherNoPrediction)
         EXPECT_EQ(check.errorOutput, "");
     }
 }
+
+#ifdef _WIN32
+// A launcher whose headers break a rule of the loader's is named as a
+// program Windows would not load, with the rule, and nothing is predicted.
+TEST(LaunchCheck, ProgramsWindowsWouldNotLoad)
+{
+    std::string folder = makeScratchFolder("not_loaded");
+    const std::string image = readFile(buildTreePath(CONLAUNCHER));
+    auto get32 = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | static_cast<unsigned char>(image[at + static_cast<std::size_t>(i)]);
+        return value;
+    };
+    auto put32 = [](std::string& bytes, std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    };
+    const std::size_t pe = get32(0x3c);
+    const std::size_t optional = pe + 24;
+    const std::size_t table = optional + (get32(pe + 20) & 0xffff);
+    struct Case {
+        const char* name;
+        std::size_t at;
+        std::uint32_t value;
+        const char* says;
+    } cases[] = {
+        {"headers_past_section.exe", optional + 60, get32(table + 20) + 1,
+         "its SizeOfHeaders runs past a section's file data"},
+        {"one_address.exe", table + 40 + 12, get32(table + 12), "two sections overlap in memory"},
+        {"image_short.exe", optional + 56, get32(table + 12), "its SizeOfImage does not cover its last section"},
+        {"alignment.exe", optional + 36, 0x300,
+         "its alignments are not powers of two, or FileAlignment exceeds SectionAlignment"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string spoilt = image;
+        put32(spoilt, c.at, c.value);
+        const std::string path = joinPath(folder, c.name);
+        writeFile(path, spoilt);
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {path}, elsewhere());
+        EXPECT_EQ(check.status, 9);
+        const std::string says =
+            std::string("problem: a Windows image that Windows would not load: ") + c.says;
+        EXPECT_NE(check.output.find(says), std::string::npos) << check.output;
+    }
+}
+#endif
 
 // The check's own command line: its help, a dry run turned off, and what it
 // does not take.

@@ -73,24 +73,53 @@ cp "$work/signed.exe" "$work/other-kind.exe"
 flip "$work/other-kind.exe" $((table + 6))  # wCertificateType
 cp "$work/signed.exe" "$work/garbled.exe"
 flip "$work/garbled.exe" $((table + 8))  # the PKCS#7's first tag
+# 4 KiB grown inside the table: zeros after its entry, the directory's
+# size grown to match (the table ends the file), so the digest still covers
+# exactly what was signed.
+cp "$work/signed.exe" "$work/table-grown.exe"
+head -c 4096 /dev/zero >>"$work/table-grown.exe"
+table_size=$(od -An -j $((directories + 36)) -N 4 -tu4 "$work/signed.exe" | tr -d ' ')
+grown=$((table_size + 4096))
+printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((grown & 255)) $((grown >> 8 & 255)) \
+    $((grown >> 16 & 255)) $((grown >> 24 & 255)))" |
+    dd of="$work/table-grown.exe" bs=1 seek=$((directories + 36)) conv=notrunc status=none
+
+# The second opinion: osslsigncode takes the signed file (its own key as the
+# root) and refuses the spoilt ones the check calls changed.
+for name in signed checksum-flipped; do
+    osslsigncode verify -in "$work/$name.exe" -CAfile "$keys/cert.pem" >/dev/null 2>&1 ||
+        fail "$name: osslsigncode refuses it"
+done
+for name in code-flipped header-flipped table-grown; do
+    if osslsigncode verify -in "$work/$name.exe" -CAfile "$keys/cert.pem" >/dev/null 2>&1; then
+        fail "$name: osslsigncode takes it"
+    fi
+done
 
 signer='CN=Lexicon B\xC3\xBCro, O=S\xC3\xB8ren'"'"'s Team, C=DK'
 trust='  (whether the signer'"'"'s certificate chain is trusted is for Windows to judge: this check does not follow it)'
 unchanged="  since signing: unchanged (the file's SHA-256 digest is the signed one)"
-changed="  since signing: changed: the file's SHA-256 digest no longer matches the signed one"
+changed="  since signing: changed after signing: the file's SHA-256 digest no longer matches the signed one"
+# What Wine's own WinVerifyTrust answers (measured; Windows would call the
+# throwaway keys an untrusted root), and the note that says whose it is.
+wine="~  (under Wine: this is Wine's WinVerifyTrust answering, not Windows')"
+valid="~  Wine says: valid (ERROR_SUCCESS)$wine"
+bad="~  Wine says: bad digest (TRUST_E_BAD_DIGEST)$wine"
+none="~  Wine says: no signature (TRUST_E_NOSIGNATURE)$wine"
 # file|the lines of the report's Signature part, each after a ~
 rows=(
-    "unsigned|~  signature: none (the launcher carries no Authenticode signature)"
-    "signed|~  signature: Authenticode, SHA-256~  signed by: $signer~$unchanged~$trust"
-    "chain|~  signature: Authenticode, SHA-256~  signed by: CN=Issued Signer, OU=Builds~$unchanged~$trust"
-    "sha1|~  signature: Authenticode, SHA-1~  signed by: $signer~  since signing: not checked (the signature holds a SHA-1 digest; this check recomputes SHA-256 only)~$trust"
-    "code-flipped|~  signature: Authenticode, SHA-256~  signed by: $signer~$changed~$trust"
-    "header-flipped|~  signature: Authenticode, SHA-256~  signed by: $signer~$changed~$trust"
-    "checksum-flipped|~  signature: Authenticode, SHA-256~  signed by: $signer~$unchanged~$trust"
-    "appended|~  signature: Authenticode, SHA-256~  signed by: $signer~$changed~$trust"
-    "cut|~  signature: unreadable (the certificate table does not hold an Authenticode signature that reads)"
-    "other-kind|~  signature: not Authenticode (the certificate table holds another kind)"
-    "garbled|~  signature: unreadable (the certificate table does not hold an Authenticode signature that reads)"
+    "unsigned|~  signature: none (the launcher carries no Authenticode signature)$none"
+    "signed|~  signature: Authenticode, SHA-256~  signed by: $signer~$unchanged~$trust$valid"
+    "chain|~  signature: Authenticode, SHA-256~  signed by: CN=Issued Signer, OU=Builds~$unchanged~$trust$valid"
+    "sha1|~  signature: Authenticode, SHA-1~  signed by: $signer~  since signing: not checked (the signature holds a SHA-1 digest; this check recomputes SHA-256 only)~$trust$valid"
+    "code-flipped|~  signature: Authenticode, SHA-256~  signed by: $signer~$changed~$trust$bad"
+    "header-flipped|~  signature: Authenticode, SHA-256~  signed by: $signer~$changed~$trust$bad"
+    "checksum-flipped|~  signature: Authenticode, SHA-256~  signed by: $signer~$unchanged~$trust$valid"
+    "appended|~  signature: Authenticode, SHA-256~  signed by: $signer~  since signing: changed after signing: 4 bytes follow the certificate table~$trust$none"
+    "table-grown|~  signature: Authenticode, SHA-256~  signed by: $signer~  since signing: changed after signing: the certificate table's entries take $table_size bytes (each rounded to 8) of its $grown~$trust$valid"
+    "cut|~  signature: unreadable (the certificate table does not hold an Authenticode signature that reads)~  Wine says: another verdict (0x0000007a)$wine"
+    "other-kind|~  signature: not Authenticode (the certificate table holds another kind)$none"
+    "garbled|~  signature: unreadable (the certificate table does not hold an Authenticode signature that reads)~  Wine says: another verdict (0x8009310b)$wine"
 )
 for row in "${rows[@]}"; do
     name=${row%%|*}

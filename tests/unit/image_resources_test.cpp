@@ -10,7 +10,7 @@
 
 #include "byte_source.h"
 #include "manifest_code_page.h"
-#include "pe_image.h"
+#include "pe_imports.h"
 #include "pe_resources.h"
 
 namespace {
@@ -68,7 +68,7 @@ PeHeaders sectionHeaders(std::uint32_t directorySize)
     headers.headersSize = 0x200;
     headers.resources = {sectionRva, directorySize};
     headers.sectionCount = 1;
-    headers.sections[0] = {sectionRva, 0x100, sectionOffset, 0x100};
+    headers.sections[0] = {sectionRva, 0x100, sectionOffset, 0x100, 0, ".rsrc"};
     return headers;
 }
 

@@ -14,8 +14,8 @@
 #include "byte_source.h"
 #include "icon_file.h"
 #include "le_bytes.h"
-#include "pe_image.h"
-#include "pe_layout.h"
+#include "pe_headers.h"
+#include "pe_imports.h"
 #include "pe_resources.h"
 #include "pe_stamp.h"
 #include "resource_tree.h"
@@ -71,7 +71,8 @@ std::vector<std::uint8_t> oneImageIcon()
     return icon;
 }
 
-const std::uint8_t g_manifest[] = "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\"/>";
+const std::uint8_t g_manifest[] =
+    "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\"/>";
 const std::uint8_t g_version[] = "a version block's bytes";
 
 }  // namespace
@@ -89,26 +90,26 @@ TEST(PeStamp, EachFixtureReadsBackWithTheLaunchChecksReader)
         SCOPED_TRACE(c.fixture);
         const std::vector<std::uint8_t> in = readFixture(c.fixture);
         ASSERT_FALSE(in.empty());
-        static PeLayout before;
-        ASSERT_EQ(readPeLayout(in.data(), in.size(), before), PeLayoutFault::none);
-        StampRequest request{&icon,      iconBytes.data(),   g_version, sizeof g_version,
-                             g_manifest, sizeof g_manifest, 0,         StampDialog::keep};
+        static PeHeaders before;
+        ASSERT_EQ(readPeHeaders(memorySource(in.data(), in.size()), before), PeRead::ok);
+        StampRequest request{&icon, iconBytes.data(), g_version, sizeof g_version, g_manifest,
+                             sizeof g_manifest, 0, StampDialog::keep};
         std::vector<std::uint8_t> out;
         ASSERT_EQ(stamp(in, request, out), StampFault::none);
 
-        static PeLayout after;
-        ASSERT_EQ(readPeLayout(out.data(), out.size(), after), PeLayoutFault::none);
+        static PeHeaders after;
+        ASSERT_EQ(readPeHeaders(memorySource(out.data(), out.size()), after), PeRead::ok);
         EXPECT_EQ(after.sectionCount, before.sectionCount + (c.replacesInPlace ? 0 : 1));
-        EXPECT_EQ(leRead32(&out[after.checksumAt]), plainChecksum(out, after.checksumAt));
+        EXPECT_EQ(leRead32(&out[after.checksumOffset]), plainChecksum(out, static_cast<std::uint32_t>(after.checksumOffset)));
         EXPECT_EQ(out.size() % before.fileAlignment, 0u);
-        const PeLayoutSection& last = after.sections[after.sectionCount - 1];
+        const PeSection& last = after.sections[after.sectionCount - 1];
         EXPECT_STREQ(last.name, ".rsrc");
         EXPECT_EQ(after.sizeOfImage % after.sectionAlignment, 0u);
         EXPECT_GE(after.sizeOfImage, last.virtualAddress + last.virtualSize);
         EXPECT_LT(after.sizeOfImage, last.virtualAddress + last.virtualSize + after.sectionAlignment);
         // Everything before the new section but the changed header fields
         // is the input's.
-        for (std::uint32_t i = after.sizeOfHeaders; i < last.rawOffset && i < in.size(); ++i)
+        for (std::uint32_t i = after.headersSize; i < last.rawOffset && i < in.size(); ++i)
             ASSERT_EQ(out[i], in[i]) << "byte " << i;
 
         // The launch check reads the manifest as Windows would.
@@ -159,8 +160,8 @@ TEST(PeStamp, StackReserveAndFailureBoxSetting)
         SCOPED_TRACE(fixture);
         std::vector<std::uint8_t> in = readFixture(fixture);
         ASSERT_FALSE(in.empty());
-        static PeLayout layout;
-        ASSERT_EQ(readPeLayout(in.data(), in.size(), layout), PeLayoutFault::none);
+        static PeHeaders layout;
+        ASSERT_EQ(readPeHeaders(memorySource(in.data(), in.size()), layout), PeRead::ok);
         lePut16(&in[layout.optionalAt + 68], 2);  // windowed
         if (layout.plus)
             lePut32(&in[layout.optionalAt + 76], 0xFFFFFFFF);
@@ -173,9 +174,9 @@ TEST(PeStamp, StackReserveAndFailureBoxSetting)
         if (layout.plus) {
             EXPECT_EQ(leRead32(&out[layout.optionalAt + 76]), 0u);
         }
-        static PeLayout after;
-        ASSERT_EQ(readPeLayout(out.data(), out.size(), after), PeLayoutFault::none);
-        EXPECT_EQ(leRead32(&out[after.checksumAt]), plainChecksum(out, after.checksumAt));
+        static PeHeaders after;
+        ASSERT_EQ(readPeHeaders(memorySource(out.data(), out.size()), after), PeRead::ok);
+        EXPECT_EQ(leRead32(&out[after.checksumOffset]), plainChecksum(out, static_cast<std::uint32_t>(after.checksumOffset)));
 
         struct Row {
             StampDialog setting;
@@ -208,8 +209,8 @@ TEST(PeStamp, StackReserveAndFailureBoxSetting)
 TEST(PeStamp, RefusesWhatItCannotStampWhole)
 {
     const std::vector<std::uint8_t> in = readFixture("vm-pe32");
-    static PeLayout layout;
-    ASSERT_EQ(readPeLayout(in.data(), in.size(), layout), PeLayoutFault::none);
+    static PeHeaders layout;
+    ASSERT_EQ(readPeHeaders(memorySource(in.data(), in.size()), layout), PeRead::ok);
     StampRequest request{};
     request.version = g_version;
     request.versionSize = sizeof g_version;
@@ -224,9 +225,9 @@ TEST(PeStamp, RefusesWhatItCannotStampWhole)
         {"headers cut", std::vector<std::uint8_t>(in.begin(), in.begin() + 0x100), StampFault::cut},
         // Rewritten in place, that section would leave a file shorter
         // than the headers it declares (found by fuzz_stamp_input).
-        {"a section's data inside the headers", in, StampFault::badHeaders},
+        {"a section's data inside the headers", in, StampFault::loaderRefuses},
     };
-    lePut32(&cases[4].file[layout.optionalAt + 60], layout.sizeOfHeaders + 1);
+    lePut32(&cases[4].file[layout.optionalAt + 60], layout.headersSize + 1);
     lePut32(&cases[0].file[layout.directoryAt + 8 * peDirectorySecurity], 0x2000);
     lePut32(&cases[0].file[layout.directoryAt + 8 * peDirectorySecurity + 4], 0x100);
     cases[1].file.push_back(0);
@@ -239,6 +240,74 @@ TEST(PeStamp, RefusesWhatItCannotStampWhole)
     }
 }
 
+// Each rule the loader applies to the headers, broken once in a linked
+// library: the reader names it, and the tool writes nothing.
+TEST(PeStamp, TheLoadersHeaderRulesRefuseWithOneReason)
+{
+    const std::vector<std::uint8_t> in = readFixture("vm-pe32");
+    static PeHeaders layout;
+    ASSERT_EQ(readPeHeaders(memorySource(in.data(), in.size()), layout), PeRead::ok);
+    ASSERT_GE(layout.sectionCount, 6);
+    const std::uint32_t optional = layout.optionalAt;
+    const auto section = [&](int index, std::uint32_t field) {
+        return layout.sectionTableAt + 40 * static_cast<std::uint32_t>(index) + field;
+    };
+    const int last = layout.sectionCount - 1;
+    struct Case {
+        const char* what;
+        std::uint32_t at;
+        std::uint32_t value;
+        PeRead read;
+        PeRule rule;
+        StampFault fault;
+    } cases[] = {
+        {"SizeOfHeaders past the first section", optional + 60, layout.sections[0].rawOffset + 1,
+         PeRead::malformed, PeRule::headersPastSection, StampFault::loaderRefuses},
+        {"SizeOfHeaders past the file", optional + 60, static_cast<std::uint32_t>(in.size()) + 1,
+         PeRead::truncated, PeRule::headersPastFile, StampFault::cut},
+        {"two sections at one address", section(1, 12), layout.sections[0].virtualAddress,
+         PeRead::malformed, PeRule::sectionsOverlapInMemory, StampFault::loaderRefuses},
+        {"a section into the next in memory", section(0, 8), 0x1001, PeRead::malformed,
+         PeRule::sectionsOverlapInMemory, StampFault::loaderRefuses},
+        {"two sections at one file offset", section(1, 20), layout.sections[0].rawOffset,
+         PeRead::malformed, PeRule::sectionsOverlapInFile, StampFault::loaderRefuses},
+        {"a section over the headers", section(0, 12), 0, PeRead::malformed,
+         PeRule::sectionOverHeaders, StampFault::loaderRefuses},
+        {"the last section past the file's end", section(last, 16), 0x400, PeRead::truncated,
+         PeRule::sectionOutsideFile, StampFault::loaderRefuses},
+        {"FileAlignment no power of two", optional + 36, 0x300, PeRead::malformed,
+         PeRule::alignment, StampFault::loaderRefuses},
+        {"SectionAlignment no power of two", optional + 32, 0x1800, PeRead::malformed,
+         PeRule::alignment, StampFault::loaderRefuses},
+        {"FileAlignment above SectionAlignment", optional + 36, 0x2000, PeRead::malformed,
+         PeRule::alignment, StampFault::loaderRefuses},
+        {"SizeOfImage short of the last section", optional + 56,
+         layout.sections[last].virtualAddress, PeRead::malformed, PeRule::imageSizeShort,
+         StampFault::loaderRefuses},
+        {"the import directory outside the image", layout.directoryAt + 8 * 1, layout.sizeOfImage,
+         PeRead::malformed, PeRule::directoryOutsideImage, StampFault::loaderRefuses},
+        {"SizeOfImage unaligned, covering once rounded up", optional + 56,
+         layout.sizeOfImage - 1, PeRead::ok, PeRule::none, StampFault::none},
+    };
+    StampRequest request{};
+    request.version = g_version;
+    request.versionSize = sizeof g_version;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> file = in;
+        lePut32(&file[c.at], c.value);
+        static PeHeaders headers;
+        EXPECT_EQ(readPeHeaders(memorySource(file.data(), file.size()), headers), c.read);
+        EXPECT_EQ(headers.rule, c.rule);
+        std::vector<std::uint8_t> out;
+        EXPECT_EQ(stamp(file, request, out), c.fault);
+        if (c.fault == StampFault::loaderRefuses) {
+            EXPECT_EQ(stampRule(), c.rule);
+        }
+        EXPECT_EQ(out.empty(), c.fault != StampFault::none);
+    }
+}
+
 // A new section needs a 40-byte header after the table, before the headers
 // end (where the first section's bytes begin in a linked program). The
 // table is moved, its optional header grown to match, so that it ends
@@ -246,14 +315,14 @@ TEST(PeStamp, RefusesWhatItCannotStampWhole)
 TEST(PeStamp, ANewSectionHeaderNeedsItsFortyBytes)
 {
     const std::vector<std::uint8_t> in = readFixture("vm-pe32");
-    static PeLayout layout;
-    ASSERT_EQ(readPeLayout(in.data(), in.size(), layout), PeLayoutFault::none);
-    std::uint32_t firstRaw = layout.sizeOfHeaders;
+    static PeHeaders layout;
+    ASSERT_EQ(readPeHeaders(memorySource(in.data(), in.size()), layout), PeRead::ok);
+    std::uint32_t firstRaw = layout.headersSize;
     for (int i = 0; i < layout.sectionCount; ++i) {
         if (layout.sections[i].rawSize != 0 && layout.sections[i].rawOffset < firstRaw)
             firstRaw = layout.sections[i].rawOffset;
     }
-    ASSERT_EQ(firstRaw, layout.sizeOfHeaders) << "the fixture's first section follows its headers";
+    ASSERT_EQ(firstRaw, layout.headersSize) << "the fixture's first section follows its headers";
     const std::uint32_t tableSize = 40u * static_cast<std::uint32_t>(layout.sectionCount);
     StampRequest request{};
     request.version = g_version;
@@ -266,17 +335,17 @@ TEST(PeStamp, ANewSectionHeaderNeedsItsFortyBytes)
                  {41, StampFault::none}};
     for (const auto& c : cases) {
         SCOPED_TRACE("room after the table: " + std::to_string(c.room));
-        const std::uint32_t tableAt = layout.sizeOfHeaders - c.room - tableSize;
+        const std::uint32_t tableAt = layout.headersSize - c.room - tableSize;
         ASSERT_GE(tableAt, layout.sectionTableAt);
         std::vector<std::uint8_t> file = in;
-        for (std::uint32_t i = layout.sectionTableAt; i < layout.sizeOfHeaders; ++i)
+        for (std::uint32_t i = layout.sectionTableAt; i < layout.headersSize; ++i)
             file[i] = 0;
         for (std::uint32_t i = 0; i < tableSize; ++i)
             file[tableAt + i] = in[layout.sectionTableAt + i];
         lePut16(&file[layout.peAt + 20], tableAt - layout.optionalAt);
-        static PeLayout moved;
-        ASSERT_EQ(readPeLayout(file.data(), file.size(), moved), PeLayoutFault::none);
-        ASSERT_EQ(moved.sectionTableAt + tableSize + c.room, moved.sizeOfHeaders);
+        static PeHeaders moved;
+        ASSERT_EQ(readPeHeaders(memorySource(file.data(), file.size()), moved), PeRead::ok);
+        ASSERT_EQ(moved.sectionTableAt + tableSize + c.room, moved.headersSize);
 
         std::vector<std::uint8_t> out;
         EXPECT_EQ(stamp(file, request, out), c.fault);
@@ -284,10 +353,10 @@ TEST(PeStamp, ANewSectionHeaderNeedsItsFortyBytes)
             EXPECT_TRUE(out.empty());
             continue;
         }
-        static PeLayout after;
-        ASSERT_EQ(readPeLayout(out.data(), out.size(), after), PeLayoutFault::none);
+        static PeHeaders after;
+        ASSERT_EQ(readPeHeaders(memorySource(out.data(), out.size()), after), PeRead::ok);
         EXPECT_EQ(after.sectionCount, layout.sectionCount + 1);
-        for (std::uint32_t i = layout.sizeOfHeaders; i < in.size(); ++i)
+        for (std::uint32_t i = layout.headersSize; i < in.size(); ++i)
             ASSERT_EQ(out[i], file[i]) << "the sections' byte " << i << " changed";
     }
 }

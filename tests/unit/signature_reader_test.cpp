@@ -1,6 +1,7 @@
 // The launch check's readers of a signature: SHA-256 against the standard's
 // own examples and lengths around its 64-byte block, fed whole and in
-// pieces; the DER reader's element and length rules; OIDs in dotted form.
+// pieces; the DER reader's element and length rules; OIDs in dotted form;
+// the certificate table walked whole.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "byte_source.h"
+#include "certificate_table.h"
 #include "der_reader.h"
 #include "sha256.h"
 
@@ -157,3 +160,66 @@ TEST(DerReader, WritesOidsDottedWithinTheirBuffer)
 }
 
 }  // namespace
+
+namespace {
+
+// A WIN_CERTIFICATE of length bytes (its 8-byte header included), its body
+// filled with 0x30, then zero rounding to 8 when asked.
+std::string certificateEntry(std::uint32_t length, bool rounded = true)
+{
+    std::string entry(8, '\0');
+    for (int i = 0; i < 4; ++i)
+        entry[i] = static_cast<char>(length >> (8 * i));
+    entry[5] = 0x02;  // revision 2.0
+    entry[6] = 0x02;  // PKCS#7 signed data
+    entry.append(length - 8, '\x30');
+    if (rounded)
+        entry.append((8 - length % 8) % 8, '\0');
+    return entry;
+}
+
+struct TableRow {
+    const char* what;
+    std::string table;      // placed at offset 64, after 64 bytes of image
+    std::uint32_t size;     // the directory's size; 0: the table's own
+    std::string after;      // bytes after the table
+    PeTableWalk walk;
+    int entries;
+};
+
+}  // namespace
+
+// Signers write whole entries, each rounded to 8 with zeros, that fill the
+// directory and end the file; the rest is a change after signing that the
+// digest does not see.
+TEST(CertificateTable, EntriesFillTheDirectoryAndEndTheFile)
+{
+    const std::string one = certificateEntry(13);
+    const std::vector<TableRow> rows = {
+        {"one entry, rounded", one, 0, "", PeTableWalk::whole, 1},
+        {"two entries", one + certificateEntry(16), 0, "", PeTableWalk::whole, 2},
+        {"grown inside: zeros after the entry", one + std::string(4096, '\0'), 0, "",
+         PeTableWalk::notFilled, 1},
+        {"the last entry unrounded", certificateEntry(13, false), 13, "", PeTableWalk::notFilled, 1},
+        {"a rounding byte not zero", certificateEntry(13, false) + std::string("\x01\0\0", 3), 0, "",
+         PeTableWalk::padding, 1},
+        {"an entry longer than the table", certificateEntry(40), 32, "", PeTableWalk::entryBroken, 0},
+        {"bytes after the table", one, 0, "tail", PeTableWalk::bytesAfter, 1},
+        {"a table past the file", one, 4096, "", PeTableWalk::outsideFile, 0},
+    };
+    for (const TableRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string file = std::string(64, 'i') + row.table + row.after;
+        PeHeaders headers = {};
+        headers.security = {64, row.size != 0 ? row.size : static_cast<std::uint32_t>(row.table.size())};
+        const ByteSource source =
+            memorySource(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+        PeCertificateTable table;
+        EXPECT_EQ(walkPeCertificateTable(source, headers, table), row.walk);
+        EXPECT_EQ(table.entries, row.entries);
+    }
+    PeHeaders unsigned_ = {};
+    const ByteSource empty = memorySource(nullptr, 0);
+    PeCertificateTable table;
+    EXPECT_EQ(walkPeCertificateTable(empty, unsigned_, table), PeTableWalk::none);
+}

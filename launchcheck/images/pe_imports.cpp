@@ -1,12 +1,9 @@
-#include "pe_image.h"
+#include "pe_imports.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t fileHeaderSize = 20;
-constexpr std::size_t sectionHeaderSize = 40;
 constexpr std::size_t importDescriptorSize = 20;
 constexpr std::size_t exportDirectorySize = 40;
 // A walk that runs past this many descriptors is a hostile file, not a program.
@@ -39,100 +36,6 @@ bool readRvaString(const ByteSource& source, const PeHeaders& headers, std::uint
 }
 
 }  // namespace
-
-PeRead readPeHeaders(const ByteSource& source, PeHeaders& headers)
-{
-    headers = {};
-    unsigned char dos[64];
-    unsigned char mark[2];
-    if (!readAt(source, 0, mark, sizeof mark) || mark[0] != 'M' || mark[1] != 'Z')
-        return PeRead::notPe;
-    if (!readAt(source, 0, dos, sizeof dos))
-        return PeRead::truncated;
-    std::uint32_t peOffset = le32(dos + 0x3c);
-    unsigned char signature[4 + fileHeaderSize];
-    if (!readAt(source, peOffset, signature, sizeof signature))
-        return PeRead::truncated;
-    if (std::memcmp(signature, "PE\0\0", 4) != 0)
-        return PeRead::notPe;
-    const unsigned char* file = signature + 4;
-    headers.machine = le16(file);
-    int sections = le16(file + 2);
-    std::uint16_t optionalSize = le16(file + 16);
-    headers.dll = (le16(file + 18) & 0x2000) != 0;
-    if (sections > peMaxSections)
-        return PeRead::malformed;
-
-    // Both forms keep the subsystem at 68; the directories follow the
-    // longer image base and stack fields of PE32+.
-    unsigned char optional[240];
-    if (optionalSize < 2)
-        return PeRead::malformed;
-    std::size_t take = optionalSize < sizeof optional ? optionalSize : sizeof optional;
-    std::uint64_t optionalOffset = static_cast<std::uint64_t>(peOffset) + 4 + fileHeaderSize;
-    if (!readAt(source, optionalOffset, optional, take))
-        return PeRead::truncated;
-    std::uint16_t magic = le16(optional);
-    if (magic != 0x10b && magic != 0x20b)
-        return PeRead::malformed;
-    headers.plus = magic == 0x20b;
-    std::size_t countAt = headers.plus ? 108 : 92;
-    if (take < countAt + 4)
-        return PeRead::malformed;
-    headers.subsystem = le16(optional + 68);
-    headers.headersSize = le32(optional + 60);
-    headers.stackReserve = headers.plus ? le64(optional + 72) : le32(optional + 72);
-    std::uint32_t directories = le32(optional + countAt);
-    std::size_t directoryAt = countAt + 4;
-    if (directories > 0 && take >= directoryAt + 8)
-        headers.exports = {le32(optional + directoryAt), le32(optional + directoryAt + 4)};
-    if (directories > 1 && take >= directoryAt + 16)
-        headers.imports = {le32(optional + directoryAt + 8), le32(optional + directoryAt + 12)};
-    if (directories > 2 && take >= directoryAt + 24)
-        headers.resources = {le32(optional + directoryAt + 16), le32(optional + directoryAt + 20)};
-    headers.checksumOffset = optionalOffset + 64;
-    if (directories > 4 && take >= directoryAt + 40) {
-        headers.security = {le32(optional + directoryAt + 32), le32(optional + directoryAt + 36)};
-        headers.securityEntryOffset = optionalOffset + directoryAt + 32;
-    }
-
-    std::uint64_t tableOffset = optionalOffset + optionalSize;
-    for (int i = 0; i < sections; ++i) {
-        unsigned char entry[sectionHeaderSize];
-        if (!readAt(source, tableOffset + sectionHeaderSize * static_cast<unsigned>(i), entry,
-                    sizeof entry))
-            return PeRead::truncated;
-        PeSection& section = headers.sections[i];
-        section.virtualSize = le32(entry + 8);
-        section.virtualAddress = le32(entry + 12);
-        section.rawSize = le32(entry + 16);
-        section.rawOffset = le32(entry + 20);
-    }
-    headers.sectionCount = sections;
-    return PeRead::ok;
-}
-
-bool peRvaToOffset(const PeHeaders& headers, std::uint32_t rva, std::uint32_t length,
-                   std::uint64_t& offset)
-{
-    for (int i = 0; i < headers.sectionCount; ++i) {
-        const PeSection& section = headers.sections[i];
-        // Only what the file holds: the rest of a section is zero-filled memory.
-        std::uint32_t span = section.rawSize;
-        if (section.virtualSize != 0 && section.virtualSize < span)
-            span = section.virtualSize;
-        if (rva >= section.virtualAddress && rva - section.virtualAddress < span &&
-            length <= span - (rva - section.virtualAddress)) {
-            offset = static_cast<std::uint64_t>(section.rawOffset) + (rva - section.virtualAddress);
-            return true;
-        }
-    }
-    if (rva < headers.headersSize && length <= headers.headersSize - rva) {
-        offset = rva;
-        return true;
-    }
-    return false;
-}
 
 bool readPeImports(const ByteSource& source, const PeHeaders& headers, PeImports& imports)
 {
@@ -339,19 +242,4 @@ PeExport findPeOrdinal(const ByteSource& source, const PeHeaders& headers, std::
     if (ordinal < table.base)
         return PeExport::missing;
     return functionAt(source, headers, table, ordinal - table.base);
-}
-
-const char* peWidthName(const PeHeaders& headers)
-{
-    return headers.plus ? "64-bit" : "32-bit";
-}
-
-const char* peMachineName(std::uint16_t machine, char (&scratch)[24])
-{
-    if (machine == peMachineI386)
-        return "i386";
-    if (machine == peMachineAmd64)
-        return "x86-64";
-    std::snprintf(scratch, sizeof scratch, "machine 0x%04x", static_cast<unsigned>(machine));
-    return scratch;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "certificate_table.h"
 #include "der_reader.h"
 
 namespace {
@@ -228,24 +229,24 @@ PeSigned readPeSignature(const ByteSource& source, const PeHeaders& headers,
                          unsigned char* buffer, std::size_t capacity, PeSignature& signature)
 {
     signature = {};
-    if (headers.security.rva == 0 && headers.security.size == 0)
+    PeCertificateTable table;
+    switch (walkPeCertificateTable(source, headers, table)) {
+    case PeTableWalk::none:
         return PeSigned::none;
-    std::uint64_t offset = headers.security.rva;
-    std::uint64_t size = headers.security.size;
-    if (size < certificateHeaderSize || offset > source.size || size > source.size - offset)
+    case PeTableWalk::outsideFile:
         return PeSigned::unreadable;
-    unsigned char header[certificateHeaderSize];
-    if (!source.read(source, offset, header, sizeof header))
+    default:
+        break;
+    }
+    // Windows takes the signature from the first entry, whatever follows it.
+    if (table.entries == 0)
         return PeSigned::unreadable;
-    std::uint32_t length = le32(header);
-    if (length < certificateHeaderSize || length > size)
-        return PeSigned::unreadable;
-    if (le16(header + 4) != certificateRevision2 || le16(header + 6) != certificatePkcsSignedData)
+    if (table.firstRevision != certificateRevision2 || table.firstType != certificatePkcsSignedData)
         return PeSigned::otherKind;
-    std::size_t contents = length - certificateHeaderSize;
+    const std::size_t contents = table.firstLength - certificateHeaderSize;
     if (contents > capacity)
         return PeSigned::tooLarge;
-    if (!source.read(source, offset + certificateHeaderSize, buffer, contents))
+    if (!source.read(source, table.firstAt + certificateHeaderSize, buffer, contents))
         return PeSigned::unreadable;
     return readAuthenticode(buffer, contents, signature);
 }

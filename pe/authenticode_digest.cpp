@@ -44,12 +44,15 @@ PeDigest peAuthenticodeSha256(const ByteSource& source, const PeHeaders& headers
         return PeDigest::unreadable;
     }
 
-    // Then the file in order, up to the certificate table at its end: each
-    // section's data and whatever lies between and after the sections.
-    std::uint64_t table = headers.security.size;
-    if (table > source.size || source.size - table < headersEnd)
+    // Then the file in order, up to the certificate table (or the file's
+    // end without one): each section's data and whatever lies between and
+    // after the sections. What follows the table is not the signer's: the
+    // table's walk tells of it.
+    std::uint64_t end = source.size;
+    if (headers.security.rva != 0 || headers.security.size != 0)
+        end = headers.security.rva;
+    if (end > source.size || end < headersEnd)
         return PeDigest::unreadable;
-    std::uint64_t end = source.size - table;
     for (int i = 0; i < headers.sectionCount; ++i) {
         const PeSection& section = headers.sections[i];
         if (section.rawSize != 0 &&

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "byte_source.h"
-#include "pe_image.h"
+#include "pe_headers.h"
 
 // A signature with its chain and a time stamp runs to a few KiB; a table
 // beyond this is left unread.
@@ -38,7 +38,8 @@ struct PeSignature {
     bool subjectCut;  // longer than peSubjectCapacity - 1 bytes
 };
 
-// Reads the first certificate of the image's table into buffer (capacity
+// Reads the first certificate of the image's table (certificate_table.h
+// walks the rest) into buffer (capacity
 // bytes) and takes it apart. signature is zeroed unless the result is found.
 PeSigned readPeSignature(const ByteSource& source, const PeHeaders& headers,
                          unsigned char* buffer, std::size_t capacity, PeSignature& signature);

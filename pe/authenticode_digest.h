@@ -1,7 +1,7 @@
 // The Authenticode digest of a Windows image, as the Authenticode PE format
 // defines it: the headers without the CheckSum field and the certificate
 // table's directory entry, then each section's file data in the order of
-// their file offsets, then whatever follows the last section except the
+// their file offsets, then whatever follows the last section up to the
 // certificate table. What a signature records, recomputed from the file.
 // The sections are taken as the file holds them, the bytes between them
 // too, so the image after its headers is hashed in one run up to the table: where a linker leaves a section's raw size unaligned (GNU ld does,
@@ -11,7 +11,7 @@
 #pragma once
 
 #include "byte_source.h"
-#include "pe_image.h"
+#include "pe_headers.h"
 #include "sha256.h"
 
 enum class PeDigest {

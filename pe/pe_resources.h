@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "byte_source.h"
-#include "pe_image.h"
+#include "pe_headers.h"
 
 constexpr std::uint16_t peResourceManifest = 24;  // RT_MANIFEST
 constexpr std::uint16_t peManifestOfProgram = 1;  // the one the loader reads for a program
