@@ -111,6 +111,11 @@ void wordWarning(const WordReview& r, int index, char (&warning)[warningCapacity
         std::snprintf(warning, sizeof warning,
                       "word %d [%s] is not an option the VM knows: skipped without a word",
                       index + 1, word);
+    else if (r.verdict == OptionVerdict::bootPathBefore)
+        std::snprintf(warning, sizeof warning,
+                      "word %d [%s] names a class library in place of or before the runtime's: a "
+                      "VM of Java 9 or later refuses it, and the start fails",
+                      index + 1, word);
     else if (r.cutBy != '\0')
         std::snprintf(warning, sizeof warning,
                       "word %d [%s] is cut: the %s in it ends the stretch the %s opened, so the "

@@ -178,6 +178,10 @@ OptionVerdict dashVerdict(const char* word)
         return OptionVerdict::classPath;
     if (startsWith(word, "-XX:"))
         return OptionVerdict::advancedOption;
+    // Older VMs take a class library in place of or before the runtime's;
+    // Java 9 and later refuse it, so the start fails.
+    if (startsWith(word, "-Xbootclasspath:") || startsWith(word, "-Xbootclasspath/p:"))
+        return OptionVerdict::bootPathBefore;
     if (startsWith(word, "-X"))
         return isExact(word, vmXExact) || hasPrefix(word, vmXPrefix) ? OptionVerdict::vmOption
                                                                      : OptionVerdict::unknownOption;
@@ -274,6 +278,8 @@ const char* verdictText(OptionVerdict verdict)
         return "a bare word, no option: the VM skips it";
     case OptionVerdict::unknownOption:
         return "not an option the VM knows: skipped without a word";
+    case OptionVerdict::bootPathBefore:
+        return "a class library in place of or before the runtime's: a VM of Java 9 or later refuses it";
     }
     return "";
 }

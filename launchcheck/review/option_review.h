@@ -16,6 +16,7 @@ enum class OptionVerdict {
     valueOfSkipped,   // the bare word after such an option: skipped with it
     bareWord,         // no leading '-': skipped
     unknownOption,    // a '-' word the VM does not know: skipped
+    bootPathBefore,   // -Xbootclasspath: or /p:: refused by a VM of Java 9 or later
 };
 
 // Bytes of the word that name its setting, for telling repeats apart.

@@ -1499,11 +1499,13 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
 #ifndef _WIN32
         // HotSpot refuses a class library before its own, and nothing of it runs.
         {{"boot_class_path_prepend", 3, -1,
-          {given + "-Xbootclasspath/p:patch: a runtime of Java 9 or later refuses it"},
+          {given + "-Xbootclasspath/p:patch: a runtime of Java 9 or later refuses it",
+           "[-Xbootclasspath/p:patch] names a class library in place of or before the runtime's: a VM of Java 9 or later refuses it"},
           "-Xbootclasspath/p:patch " + path, "java_mainclass=Hello", {}, placePatch},
          "Can not create jvm"},
         {{"boot_class_path_replaced", 3, -1,
-          {given + "-Xbootclasspath:patch: a runtime of Java 9 or later refuses it"},
+          {given + "-Xbootclasspath:patch: a runtime of Java 9 or later refuses it",
+           "[-Xbootclasspath:patch] names a class library in place of or before the runtime's: a VM of Java 9 or later refuses it"},
           "-Xbootclasspath:patch " + path, "java_mainclass=Hello", {}, placePatch},
          "Can not create jvm"},
 #endif
