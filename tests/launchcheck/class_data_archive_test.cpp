@@ -85,8 +85,15 @@ Layout layOut(const std::string& name, const std::string& vm, const std::string&
 #ifndef _WIN32
     chmod(l.launcher.c_str(), 0755);
 #endif
+#ifdef _WIN32
+    // The copy beside the launcher: the build tree's own path may hold
+    // letters the ANSI code page lacks.
+    const std::string configured = "jre\\bin\\jvm.dll";
+#else
+    const std::string& configured = vm;
+#endif
     writeFile(joinPath(l.folder, "viewer.properties"),
-              "java_jvmpath=" + vm + "\njava_options=" + options +
+              "java_jvmpath=" + configured + "\njava_options=" + options +
                   "\njava_mainclass=ArchiveProbe\n");
     l.elsewhere = joinPath(scratch, "elsewhere");
     makeFolder(l.elsewhere);
