@@ -2,8 +2,8 @@
 # Each release archive's folder as scripts/release-stage.sh fills it, from
 # a dist folder of the platform's file names: exactly the members a team
 # with the archive alone needs, every file README.txt names one of them and
-# every step free of the source tree, the guide's links to one another
-# naming the archive's text files, and the Linux sample in Linux's terms.
+# every step free of the source tree, every link of the guide's pages
+# naming one of the archive's text files, and the Linux sample in Linux's terms.
 #   archive_contents.sh WORK SOURCE
 set -eu
 work=$1 source=$2
@@ -11,23 +11,21 @@ fail() { echo "FAIL: $*"; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
 version=$(head -n 1 "$source/VERSION")
-guide_common="guide/application.txt guide/configuration.txt guide/launch-check.txt guide/shipping-windows.txt guide/what-you-ship.txt"
+guide="guide/application.txt guide/configuration.txt guide/launch-check.txt guide/shipping-linux.txt guide/shipping-windows.txt guide/what-you-ship.txt"
 for platform in win32 win64 linux-x86_64; do
     dist=$work/dist/$platform
     mkdir -p "$dist"
     if [ "$platform" = linux-x86_64 ]; then
         programs="conlauncher guilauncher launchcheck launchstamp"
-        extra="guide/shipping-linux.txt"
     else
         programs="conlauncher.exe guilauncher.exe launchcheck.exe launchstamp.exe pageloom2_win32.dll sample.properties"
-        extra=""
         cp "$source/demo/sample.properties" "$dist/"
     fi
     for p in $programs; do [ -f "$dist/$p" ] || echo "$p" >"$dist/$p"; done
     folder=$work/stage/launcher-$version-$platform
     bash "$source/scripts/release-stage.sh" "$platform" "$dist" "$folder" "$version" 1767225600
     found=$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
-    expected=$(printf '%s\n' $programs $guide_common $extra LICENSE README.txt recommended.manifest sample.properties |
+    expected=$(printf '%s\n' $programs $guide LICENSE README.txt recommended.manifest sample.properties |
         LC_ALL=C sort -u | tr '\n' ' ')
     [ "$found" = "$expected" ] || fail "$platform: the archive holds [$found], not [$expected]"
 
@@ -54,13 +52,18 @@ for platform in win32 win64 linux-x86_64; do
             fail "$platform: README.txt does not stamp the copy"
     fi
 
-    # The guide's links to its own pages name the text files it holds.
-    for page in "$folder"/guide/*.txt; do
-        for target in $(grep -oE '\]\([a-z-]+\.txt' "$page" | sed 's/^](//'); do
-            [ -f "$folder/guide/$target" ] || fail "$platform: ${page##*/} links to $target, which the archive lacks"
-        done
-        for target in $(grep -oE '\]\([a-z-]+\.md' "$page" | sed 's/^](//; s/\.md$//'); do
-            [ ! -f "$folder/guide/$target.txt" ] || fail "$platform: ${page##*/} links to $target.md, held as $target.txt"
+    # Every link of the read-me and the guide's pages names a place in the
+    # page itself or one of the archive's text files: a link to a page the
+    # archive lacks (the build's pages, the project's README) fails, wherever
+    # its text breaks the line.
+    for page in "$readme" "$folder"/guide/*.txt; do
+        for target in $(perl -0ne 'print "$1\n" while /\]\(([^)]*)\)/g' "$page"); do
+            case $target in
+                '#'*) ;;
+                *.txt|*.txt'#'*) [ -f "$folder/guide/${target%%#*}" ] ||
+                    fail "$platform: ${page##*/} links to $target, which the archive lacks" ;;
+                *) fail "$platform: ${page##*/} links to $target, which is not in the archive" ;;
+            esac
         done
     done
     grep -q 'launcher/resources/recommended.manifest`\. ' "$folder/guide/shipping-windows.txt" &&

@@ -6,7 +6,8 @@
 # start. The same application in a folder with a letter outside ASCII ends
 # as the check says it will. Then the stack of main: the check's verdict on
 # -Xss past the reserve, the start it predicts, and the same folder stamped
-# --stack-size 64m completing the deep recursion.
+# --stack-size 64m completing the deep recursion. Last, the guide's own
+# steps from the archive, each as its page writes it (below).
 #   archive_walkthrough.sh WORK SOURCE WIDTH VM APP_JAR GUILAUNCHER CONLAUNCHER LAUNCHCHECK LAUNCHSTAMP DLL
 set -eu
 work=$1 source=$2 width=$3 vm=$4 jar=$5
@@ -36,9 +37,12 @@ bash "$source/scripts/release-stage.sh" "$width" "$work/dist" "$archive" "$versi
 app="$work/My App"
 win() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
 # The application's folder, as a team lays it out: the runtime, the jar.
-mkdir -p "$app/jre/bin/$vm_folder" "$app/lib"
-cp "$vm" "$app/jre/bin/$vm_folder/jvm.dll"
-cp "$jar" "$app/lib/app.jar"
+lay_out() {
+    mkdir -p "$1/jre/bin/$vm_folder" "$1/lib"
+    cp "$vm" "$1/jre/bin/$vm_folder/jvm.dll"
+    cp "$jar" "$1/lib/app.jar"
+}
+lay_out "$app"
 cd "$archive"
 
 # Step 1: stamp the copies into the folder.
@@ -51,9 +55,12 @@ done
 cmp -s guilauncher.exe "$work/dist/guilauncher.exe" || fail "step 1: the archive's launcher changed"
 # Step 3: the configuration from the sample (the test VM's own option, the
 # application's main class); everything else as the sample has it.
-sed -e 's/^java_options=/java_options=-Davian.bootstrap=jvm.dll -Ddepth=100 /' \
-    -e 's/^java_mainclass=.*/java_mainclass=org.example.shipped.Recursing/' \
-    sample.properties >"$app/viewer.properties"
+configure() {
+    sed -e 's/^java_options=/java_options=-Davian.bootstrap=jvm.dll -Ddepth=100 /' \
+        -e 's/^java_mainclass=.*/java_mainclass=org.example.shipped.Recursing/' \
+        sample.properties >"$1/viewer.properties"
+}
+configure "$app"
 # The check's report, its CRs dropped, and its status.
 check() {
     status=0
@@ -114,3 +121,83 @@ run
     fail "stamped --stack-size 64m: status $status, main recorded $recorded"
 [ "$plain_status" = "$check_status" ] || fail "-Xss64m past the reserve: the check says $check_status, the launcher ends with $plain_status"
 echo "ok: $width: -Xss64m, 2 MiB reserve: check and launcher status $plain_status, main recorded $plain_recorded; stamped --stack-size 64m: status 0, reached 100000"
+
+# The guide's "From the release archive" (guide/shipping-windows.txt), each
+# step as the page writes it, its commands taken from the page: the archive
+# unpacked in a folder named in two scripts with blanks, the team's icon and
+# the manifest started from the archive's beside the tools, the copies
+# stamped into a folder of its own, signed with osslsigncode, configured,
+# checked against the page's sample report, started.
+guide_archive="$work/Büro 日本 Tools/launcher-$version-$width"
+bash "$source/scripts/release-stage.sh" "$width" "$work/dist" "$guide_archive" "$version" 1767225600
+page=$guide_archive/guide/shipping-windows.txt
+guide_app="$work/Guide App"
+lay_out "$guide_app"
+cd "$guide_archive"
+# The step's lines, from its number to the next step's.
+step() { sed -n "/^$1\\. \\*\\*/,/^$(($1 + 1))\\. \\*\\*/p" "$page"; }
+# Step 3: the team's icon and manifest, then the page's commands, their ^
+# continuations joined, into this folder's place of "C:\My App".
+bash "$source/tests/format/make_icon.sh" app.ico 16 32
+cp recommended.manifest app.manifest
+stamps=$(step 3 | sed -n '/^   ```$/,/^   ```$/p' | grep -v '```' | sed 's/^ *//' |
+    sed -e ':a' -e '/\^$/{N;s/ *\^\n */ /;ba' -e '}')
+[ "$(grep -c '^launchstamp ' <<<"$stamps")" = 2 ] || fail "guide step 3: not two launchstamp commands: $stamps"
+app_win=$(win "$guide_app")
+while read -r command; do
+    eval "set -- ${command#launchstamp }"
+    args=()
+    for a in "$@"; do args+=("${a//C:\\My App/$app_win}"); done
+    "$LAUNCHER_WINE" launchstamp.exe "${args[@]}" </dev/null || fail "guide step 3: refused: $command"
+done <<<"$stamps"
+[ -f "$guide_app/viewer.exe" ] && [ -f "$guide_app/viewer_c.exe" ] || fail "guide step 3: no viewer.exe and viewer_c.exe"
+# The bridge DLL: the version block only.
+"$LAUNCHER_WINE" launchstamp.exe pageloom2_win32.dll "$app_win\\pageloom2_win32.dll" --product-name Viewer \
+    --product-version 1.2 </dev/null || fail "guide step 3: the bridge DLL's version block refused"
+# Step 4: the page's osslsigncode line, in the folder, for both programs,
+# with a throwaway certificate; then stamping the signed file is refused.
+sign=$(step 4 | tr '\n' ' ' | grep -oE '`osslsigncode sign [^`]*`' | tr -d '`' | tr -s ' ')
+[ -n "$sign" ] || fail "guide step 4: no osslsigncode line"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Example Ltd" \
+    -keyout "$guide_app/key.pem" -out "$guide_app/cert.pem" >/dev/null 2>&1
+for program in viewer.exe viewer_c.exe; do
+    (cd "$guide_app" && eval "${sign//viewer.exe/$program}") >/dev/null ||
+        fail "guide step 4: $sign failed for $program"
+    osslsigncode verify -CAfile "$guide_app/cert.pem" -in "$guide_app/$program" >/dev/null 2>&1 ||
+        fail "guide step 4: $program is not signed after the page's line"
+done
+rm -f "$guide_app/key.pem" "$guide_app/cert.pem"
+refused=0
+"$LAUNCHER_WINE" launchstamp.exe "$app_win\\viewer_c.exe" "$app_win\\again.exe" --product-name X </dev/null \
+    >/dev/null 2>"$work/err.txt" || refused=$?
+[ "$refused" = 1 ] && [ ! -f "$guide_app/again.exe" ] &&
+    grep -qF "cannot be stamped: it is signed, and stamping would break the signature: stamp first, then sign" "$work/err.txt" ||
+    fail "guide step 4: stamping the signed file: status $refused, $(cat "$work/err.txt")"
+# Step 5: the configuration from the sample, as step 3 of the read-me.
+configure "$guide_app"
+# Step 6: the check says status 0, and its "Launcher" part holds each line
+# of the page's sample report (the file as this folder names it, the width
+# as this archive's).
+check "$app_win\\viewer.exe"
+[ "$status" = 0 ] || { echo "$report"; fail "guide step 6: the check ends with status $status"; }
+sample=$(step 6 | sed -n '/^   ```$/,/^   ```$/p' | grep -v '```' | sed 's/^   //')
+[ -n "$sample" ] || fail "guide step 6: no sample report"
+while IFS= read -r line; do
+    case $line in
+        "  file: "*) line="  file: $app_win\\viewer.exe" ;;
+        "  width: "*) continue ;;
+    esac
+    grep -qxF -- "$line" <<<"$report" || { echo "$report"; fail "guide step 6: the report lacks the page's line [$line]"; }
+done <<<"$sample"
+grep -qxF "  since signing: unchanged (the file's SHA-256 digest is the signed one)" <<<"$report" ||
+    { echo "$report"; fail "guide step 6: the check does not see the signature of step 4"; }
+# Step 7: the console copy starts main, and the windowed one the same.
+run "$guide_app"
+[ "$status" = 0 ] && [ "$recorded" = "reached 100" ] ||
+    fail "guide step 7: viewer_c.exe ends with status $status, main recorded $recorded: $(head -c 2000 "$work/err.txt")"
+rm -f "$guide_app/recursing.txt"
+status=0
+(cd "$guide_app" && "$LAUNCHER_WINE" viewer.exe </dev/null >"$work/out.txt" 2>&1) || status=$?
+[ "$status" = 0 ] && [ "$(cat "$guide_app/recursing.txt" 2>/dev/null)" = "reached 100" ] ||
+    fail "guide step 7: viewer.exe ends with status $status"
+echo "ok: $width: the guide's steps from the archive in $guide_archive: stamped with icon, version block and manifest, signed, checked (status 0, the page's report), started"
