@@ -1,14 +1,16 @@
 #include "resource_tree.h"
 
 #include "le_bytes.h"
+#include "resource_directory.h"
 
 namespace {
 
+// The walk's bounds: every table, entry, name and data entry lies in the
+// root's section from the root on, the one piece of the file it copies.
 struct TreeReader {
     const std::uint8_t* data;
-    std::size_t size;
-    const PeHeaders* headers;
-    std::uint32_t base;      // file offset of the directory's root
+    ResourceDirectory directory;
+    std::uint64_t base;      // file offset of the directory's root
     std::uint32_t length;    // bytes of the section from the root on
     ResourceList* list;
     int tables;              // tables visited: bounds a looping tree
@@ -17,19 +19,19 @@ struct TreeReader {
 
 constexpr int maxTables = 4 * resourceMaxLeaves;
 
-bool readKey(TreeReader& r, std::uint32_t field, ResourceKey& key)
+bool readKey(TreeReader& r, const ResourceEntry& entry, ResourceKey& key)
 {
     key = ResourceKey{false, 0, nullptr, 0};
-    if ((field & 0x80000000u) == 0) {
-        if (field > 0xFFFF)
+    if (!resourceKeyNamed(entry)) {
+        if (entry.key > 0xFFFF)
             return false;
-        key.id = static_cast<std::uint16_t>(field);
+        key.id = static_cast<std::uint16_t>(entry.key);
         return true;
     }
-    const std::uint32_t at = field & 0x7FFFFFFFu;
-    if (!fitsIn(r.length, at, 2))
+    const std::uint32_t at = resourceNameAt(entry);
+    std::uint32_t units;
+    if (!fitsIn(r.length, at, 2) || !readResourceNameLength(r.directory, r.base + at, units))
         return false;
-    const std::uint32_t units = leRead16(r.data + r.base + at);
     if (units > resourceNameCapacity || !fitsIn(r.length, at + 2, 2ull * units))
         return false;
     key.named = true;
@@ -40,40 +42,41 @@ bool readKey(TreeReader& r, std::uint32_t field, ResourceKey& key)
 
 bool readTable(TreeReader& r, std::uint32_t at, int level, ResourceKey* keys)
 {
-    if (++r.tables > maxTables || !fitsIn(r.length, at, 16))
+    ResourceTable table;
+    if (++r.tables > maxTables || !fitsIn(r.length, at, resourceTableHeaderSize) ||
+        !readResourceTable(r.directory, r.base + at, table))
         return false;
-    const std::uint8_t* table = r.data + r.base + at;
-    const std::uint32_t entries = std::uint32_t{leRead16(table + 12)} + leRead16(table + 14);
-    if (!fitsIn(r.length, at + 16, 8ull * entries))
+    const std::uint32_t entries = table.named + table.ids;
+    if (!fitsIn(r.length, at + resourceTableHeaderSize, std::uint64_t{resourceEntrySize} * entries))
         return false;
     for (std::uint32_t i = 0; i < entries; ++i) {
-        const std::uint8_t* entry = table + 16 + 8 * i;
-        if (!readKey(r, leRead32(entry), keys[level]))
+        ResourceEntry entry;
+        if (!readResourceEntry(r.directory, table, i, entry) || !readKey(r, entry, keys[level]))
             return false;
-        const std::uint32_t target = leRead32(entry + 4);
-        const bool isTable = (target & 0x80000000u) != 0;
+        const bool isTable = resourceTargetIsTable(entry);
         if (isTable != (level < 2))
             return false;
         if (isTable) {
-            if (!readTable(r, target & 0x7FFFFFFFu, level + 1, keys))
+            if (!readTable(r, resourceTargetAt(entry), level + 1, keys))
                 return false;
             continue;
         }
-        if (!fitsIn(r.length, target, 16))
+        ResourceDataEntry dataEntry;
+        const std::uint32_t dataAt = resourceTargetAt(entry);
+        if (!fitsIn(r.length, dataAt, resourceDataEntrySize) ||
+            !readResourceDataEntry(r.directory, r.base + dataAt, dataEntry))
             return false;
-        const std::uint8_t* dataEntry = r.data + r.base + target;
-        const std::uint32_t rva = leRead32(dataEntry), bytes = leRead32(dataEntry + 4);
         // An empty leaf reads nothing, wherever it points (the writer puts
         // one at its section's very end).
         std::uint64_t offset = 0;
-        if (bytes != 0 && (!peRvaToOffset(*r.headers, rva, bytes, offset) || !fitsIn(r.size, offset, bytes)))
+        if (dataEntry.size != 0 && !resourceDataOffset(r.directory, dataEntry, offset))
             return false;
         if (r.list->count == resourceMaxLeaves) {
             r.result = ResourceRead::tooMany;
             return false;
         }
-        r.list->leaves[r.list->count++] =
-            ResourceLeaf{keys[0], keys[1], keys[2], r.data + offset, bytes, leRead32(dataEntry + 8)};
+        r.list->leaves[r.list->count++] = ResourceLeaf{keys[0], keys[1], keys[2], r.data + offset,
+                                                       dataEntry.size, dataEntry.codePage};
     }
     return true;
 }
@@ -134,17 +137,17 @@ ResourceRead readResources(const std::uint8_t* data, std::size_t size, const PeH
                            ResourceList& list)
 {
     list.count = 0;
-    const std::uint32_t rva = headers.resources.rva;
-    if (rva == 0)
+    const ByteSource source = memorySource(data, size);
+    const ResourceDirectory directory = resourceDirectory(source, headers);
+    if (directory.rva == 0)
         return ResourceRead::ok;
     // The tree may use the whole rest of its section, whatever size the
     // directory entry claims; start and length come from the one section.
     std::uint64_t offset;
     std::uint32_t length;
-    if (!peRvaSpan(headers, rva, offset, length) || length < 16 || !fitsIn(size, offset, length))
+    if (!resourceRootSpan(directory, offset, length) || length < resourceTableHeaderSize)
         return ResourceRead::unreadable;
-    TreeReader reader{data, size, &headers, static_cast<std::uint32_t>(offset), length, &list, 0,
-                      ResourceRead::unreadable};
+    TreeReader reader{data, directory, offset, length, &list, 0, ResourceRead::unreadable};
     ResourceKey keys[3];
     if (!readTable(reader, 0, 0, keys)) {
         list.count = 0;

@@ -1,7 +1,8 @@
 // The launch check's reading of a launcher's manifest: the resource
 // directory's three levels, read from bytes laid out as a linker lays them
-// out and then spoilt, and the scan of the manifest's text for the code
-// page it chooses.
+// out and then spoilt, by the check's finder and by the stamping tool's walk
+// of the whole tree, and the scan of the manifest's text for the code page
+// it chooses.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "manifest_code_page.h"
 #include "pe_imports.h"
 #include "pe_resources.h"
+#include "resource_tree.h"
 
 namespace {
 
@@ -31,11 +33,12 @@ void put32(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t valu
     put16(bytes, at + 2, value >> 16);
 }
 
-// A directory at `at` (section-relative) of one numbered entry.
+// A directory at `at` (section-relative) of `count` numbered entries, the
+// first one given.
 void directory(std::vector<unsigned char>& bytes, std::uint32_t at, std::uint32_t id,
-               std::uint32_t target)
+               std::uint32_t target, std::uint32_t count = 1)
 {
-    put16(bytes, sectionOffset + at + 14, 1);
+    put16(bytes, sectionOffset + at + 14, count);
     put32(bytes, sectionOffset + at + 16, id);
     put32(bytes, sectionOffset + at + 20, target);
 }
@@ -49,6 +52,7 @@ struct Layout {
     std::uint32_t languageTarget = 0x48;
     std::uint32_t dataRva = sectionRva + 0x58;
     std::uint32_t dataSize = 16;
+    std::uint32_t languages = 1;
 };
 
 std::vector<unsigned char> lay(const Layout& layout)
@@ -56,7 +60,7 @@ std::vector<unsigned char> lay(const Layout& layout)
     std::vector<unsigned char> bytes = layout.bytes;
     directory(bytes, 0, peResourceManifest, layout.typeTarget);
     directory(bytes, 0x18, peManifestOfProgram, layout.nameTarget);
-    directory(bytes, 0x30, 1033, layout.languageTarget);
+    directory(bytes, 0x30, 1033, layout.languageTarget, layout.languages);
     put32(bytes, sectionOffset + 0x48, layout.dataRva);
     put32(bytes, sectionOffset + 0x4c, layout.dataSize);
     return bytes;
@@ -79,6 +83,7 @@ struct ResourceCase {
     std::uint16_t type;
     PeResourceFind expected;
     std::uint64_t offset;  // when found
+    ResourceRead walk;     // the whole tree's
 };
 
 TEST(ImageResources, ManifestIsFoundThroughTheThreeLevelsAndNothingOutsideTheFile)
@@ -99,23 +104,34 @@ TEST(ImageResources, ManifestIsFoundThroughTheThreeLevelsAndNothingOutsideTheFil
     dataBeforeSection.dataSize = 0x1000;  // in no section and past the headers
     Layout directoryOutside = good;
     directoryOutside.typeTarget = 0x80000000u | 0xfff0;
+    Layout languagesPastSection = good;
+    languagesPastSection.languages = 30;  // only the first is there; the rest run past the section
+    constexpr PeResourceFind found = PeResourceFind::found, unreadable = PeResourceFind::unreadable;
+    constexpr ResourceRead ok = ResourceRead::ok, walkUnreadable = ResourceRead::unreadable;
     const ResourceCase cases[] = {
-        {"as linked", good, 0x100, peResourceManifest, PeResourceFind::found, sectionOffset + 0x58},
-        {"another type", good, 0x100, 16, PeResourceFind::missing, 0},
-        {"no resource directory", good, 0, peResourceManifest, PeResourceFind::missing, 0},
-        {"a level pointing to itself", selfType, 0x100, peResourceManifest,
-         PeResourceFind::unreadable, 0},
-        {"a level pointing back", backName, 0x100, peResourceManifest, PeResourceFind::unreadable, 0},
-        {"data where a directory belongs", nameIsData, 0x100, peResourceManifest,
-         PeResourceFind::unreadable, 0},
+        {"as linked", good, 0x100, peResourceManifest, found, sectionOffset + 0x58, ok},
+        {"another type", good, 0x100, 16, PeResourceFind::missing, 0, ok},
+        {"no resource directory", good, 0, peResourceManifest, PeResourceFind::missing, 0, ok},
+        {"a level pointing to itself", selfType, 0x100, peResourceManifest, unreadable, 0,
+         walkUnreadable},
+        {"a level pointing back", backName, 0x100, peResourceManifest, unreadable, 0,
+         walkUnreadable},
+        {"data where a directory belongs", nameIsData, 0x100, peResourceManifest, unreadable, 0,
+         walkUnreadable},
         {"a directory where data belongs", languageIsDirectory, 0x100, peResourceManifest,
-         PeResourceFind::unreadable, 0},
-        {"data past the section", dataOutside, 0x100, peResourceManifest,
-         PeResourceFind::unreadable, 0},
-        {"data in no section", dataBeforeSection, 0x100, peResourceManifest,
-         PeResourceFind::unreadable, 0},
-        {"a directory past the section", directoryOutside, 0x100, peResourceManifest,
-         PeResourceFind::unreadable, 0},
+         unreadable, 0, walkUnreadable},
+        {"data past the section", dataOutside, 0x100, peResourceManifest, unreadable, 0,
+         walkUnreadable},
+        {"data in no section", dataBeforeSection, 0x100, peResourceManifest, unreadable, 0,
+         walkUnreadable},
+        {"a directory past the section", directoryOutside, 0x100, peResourceManifest, unreadable,
+         0, walkUnreadable},
+        // Where they part, by design: the finder follows the loader's one
+        // path within the directory's stated size; the walk reads every
+        // entry, within the section, whatever size the directory states.
+        {"languages past the section", languagesPastSection, 0x100, peResourceManifest, found,
+         sectionOffset + 0x58, walkUnreadable},
+        {"a directory size short of the tree", good, 0x20, peResourceManifest, unreadable, 0, ok},
     };
     for (const ResourceCase& row : cases) {
         SCOPED_TRACE(row.what);
@@ -129,6 +145,18 @@ TEST(ImageResources, ManifestIsFoundThroughTheThreeLevelsAndNothingOutsideTheFil
         if (row.expected == PeResourceFind::found) {
             EXPECT_EQ(data.offset, row.offset);
             EXPECT_EQ(data.size, row.layout.dataSize);
+        }
+        static ResourceList list;
+        EXPECT_EQ(readResources(bytes.data(), bytes.size(), headers, list), row.walk);
+        // A tree read whole holds the one leaf, the bytes the finder finds.
+        if (row.walk == ResourceRead::ok && row.directorySize != 0) {
+            ASSERT_EQ(list.count, 1);
+            const ResourceLeaf& leaf = list.leaves[0];
+            EXPECT_EQ(leaf.type.id, peResourceManifest);
+            EXPECT_EQ(leaf.name.id, peManifestOfProgram);
+            EXPECT_EQ(leaf.language.id, 1033);
+            EXPECT_EQ(leaf.data, bytes.data() + sectionOffset + 0x58);
+            EXPECT_EQ(leaf.size, row.layout.dataSize);
         }
     }
 }

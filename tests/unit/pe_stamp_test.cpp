@@ -1,9 +1,10 @@
 // The resource writer of launchstamp and the build, on small programs of
 // both widths kept in the fuzz corpus: each stamped file is read back by
-// the launch check's own, separately written, resource reader, its checksum
-// recomputed here, and its headers compared with the input's. Then the
-// refusals the writer owns (a signed file, bytes after the last section)
-// and the resources a restamp keeps.
+// the launch check's finder (the loader's one path through the tree, not
+// the walk the writer starts from), its checksum recomputed here, and its
+// headers compared with the input's. Then the refusals the writer owns (a
+// signed file, bytes after the last section) and the resources a restamp
+// keeps.
 #include <gtest/gtest.h>
 
 #include <cstdint>
