@@ -167,10 +167,11 @@ void reportArchiveVerdict(const ArchiveFacts& facts, char* why, std::size_t whyC
         char rule[archiveTextCapacity];
         describeEscapedEntry(facts.escapedEntry, facts.escapedLetter, facts.escapedEvery, whose,
                              sizeof whose, rule, sizeof rule);
-        std::snprintf(line, sizeof line,
-                      "in part: the VM maps it for the runtime's classes, but loads %.720s from "
-                      "their jars, since %.1000s",
-                      whose, rule);
+        // With plain entries beside it, the archive serves theirs too.
+        std::snprintf(line, sizeof line, "in part: the VM maps it%s, but loads %.720s from %s, "
+                      "since %.1000s",
+                      facts.escapedEvery ? " for the runtime's classes" : "", whose,
+                      facts.escapedEvery ? "their jars" : "that jar", rule);
         reportFact("used", line);
         char warning[warningCapacity];
         std::snprintf(warning, sizeof warning,

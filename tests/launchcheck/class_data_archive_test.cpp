@@ -420,8 +420,11 @@ TEST(ClassDataArchive, FolderNamesBesideTheLaunchersStart)
         if (!c.secondEntry) {
             EXPECT_EQ(source.rfind("file:", 0), 0u) << source;
         }
-        EXPECT_NE(checked.output.find("used: in part: the VM maps it for the runtime's classes, "
-                                      "but loads " + whose + " from their jars, since " + rule),
+        const std::string used =
+            c.secondEntry ? "used: in part: the VM maps it, but loads " + whose + " from that jar"
+                          : "used: in part: the VM maps it for the runtime's classes, but loads " +
+                                whose + " from their jars";
+        EXPECT_NE(checked.output.find(used + ", since " + rule),
                   std::string::npos)
             << checked.output;
         EXPECT_NE(last.find("1 warning: class-data archive app.jsa serves only in part: " + whose +
