@@ -6,6 +6,7 @@
 #include "archive_files.h"
 #include "check_files.h"
 #include "dry_run/child_process.h"
+#include "dry_run/class_data_archive.h"
 #include "dry_run/dry_run_records.h"
 #include "file_locations.h"
 #include "launch_settings.h"
@@ -26,6 +27,9 @@ bool g_refused;
 char g_refusal[lineCapacity];
 char g_archive[lineCapacity];
 char g_lastLine[lineCapacity];
+char g_escapedEntry[lineCapacity];
+char g_escapedLetter[lineCapacity];
+bool g_escapedEvery;
 
 void keep(char* out, const char* text, std::size_t length)
 {
@@ -42,6 +46,12 @@ void takeLine(const char* line, std::size_t length)
     if (readRecord(line, length, key, value, valueLength)) {
         if (std::strcmp(key, "archive") == 0)
             keep(g_archive, value, valueLength);
+        else if (std::strcmp(key, "archive entry") == 0)
+            keep(g_escapedEntry, value, valueLength);
+        else if (std::strcmp(key, "archive letter") == 0)
+            keep(g_escapedLetter, value, valueLength);
+        else if (std::strcmp(key, "archive every entry") == 0)
+            g_escapedEvery = valueLength == 3 && std::memcmp(value, "yes", 3) == 0;
         else if (std::strcmp(key, "training refused") == 0) {
             keep(g_refusal, value, valueLength);
             g_refused = true;
@@ -174,6 +184,18 @@ int makeArchive(const CheckCommand& command)
         std::snprintf(why, sizeof why, "the archive was written but cannot take the place of %s",
                       g_archive);
         return notMade(temporary, why);
+    }
+    if (g_escapedEntry[0] != '\0') {
+        // The archive still serves the runtime's classes.
+        char whose[2 * lineCapacity];
+        char rule[2 * lineCapacity];
+        describeEscapedEntry(g_escapedEntry, g_escapedLetter, g_escapedEvery, whose, sizeof whose,
+                             rule, sizeof rule);
+        std::printf("made %s in %s: %ld bytes, the classes this start loaded but not %s, which "
+                    "the VM will load from their jars, since %s; launchcheck %s says whether the "
+                    "VM uses it\n",
+                    g_archive, folder, size, whose, rule, programPath);
+        return 0;
     }
     std::printf("made %s in %s: %ld bytes, the classes this start loaded; launchcheck %s says "
                 "whether the VM uses it\n",

@@ -7,6 +7,7 @@
 #include "byte_source.h"
 #include "archive_files.h"
 #include "check_files.h"
+#include "class_data_archive.h"
 #include "child_process.h"
 #include "dry_run_records.h"
 #include "failure_report.h"
@@ -153,6 +154,7 @@ jint JNICALL trainingCreate(JavaVM** vm, void** env, void* initArgs)
                       folder);
         return refuse(reason);
     }
+    recordEscapedEntry(classPath);
     std::snprintf(g_dumpOption, sizeof g_dumpOption, "-XX:ArchiveClassesAtExit=%s",
                   g_temporaryPath);
     if (kept >= maxVmOptions)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "archive_class_path.h"
 #include "dry_run_records.h"
 #include "report.h"
 #include "warnings.h"
@@ -11,10 +12,12 @@ namespace {
 
 const char g_archiveOption[] = "-XX:SharedArchiveFile=";
 const char g_shareOption[] = "-Xshare:";
+const char g_classPathOption[] = "-Djava.class.path=";
 
 // The child's: the last of each wins, as in the VM.
 char g_archive[archiveTextCapacity];
 char g_share[16] = "auto";
+char g_classPath[archiveTextCapacity] = ".";
 bool g_named;
 bool g_shareOn;
 
@@ -66,6 +69,8 @@ void noteArchiveOption(const char* word)
         g_named = true;
     } else if (startsWith(word, g_shareOption, sizeof g_shareOption - 1)) {
         std::snprintf(g_share, sizeof g_share, "%s", word + sizeof g_shareOption - 1);
+    } else if (startsWith(word, g_classPathOption, sizeof g_classPathOption - 1)) {
+        std::snprintf(g_classPath, sizeof g_classPath, "%s", word + sizeof g_classPathOption - 1);
     }
 }
 
@@ -83,6 +88,31 @@ void recordArchiveUse()
         return;
     int mapped = archiveMapped(g_archive);
     writeRecord("archive mapped", mapped > 0 ? "yes" : mapped == 0 ? "no" : "unknown");
+    recordEscapedEntry(g_classPath);
+}
+
+void recordEscapedEntry(const char* classPath)
+{
+    char entry[archiveTextCapacity];
+    char letter[escapedLetterCapacity];
+    bool every = false;
+    if (!classPathEntryEscaped(classPath, entry, sizeof entry, letter, sizeof letter, every))
+        return;
+    writeRecord("archive entry", entry);
+    writeRecord("archive letter", letter);
+    writeRecord("archive every entry", every ? "yes" : "no");
+}
+
+void describeEscapedEntry(const char* entry, const char* letter, bool every, char* whose,
+                          std::size_t whoseCapacity, char* rule, std::size_t ruleCapacity)
+{
+    if (every)
+        std::snprintf(whose, whoseCapacity, "the application's classes");
+    else
+        std::snprintf(whose, whoseCapacity, "the classes of %.700s", entry);
+    std::snprintf(rule, ruleCapacity,
+                  "HotSpot 17 does not match class path entries whose paths hold %.60s%s%.700s%s",
+                  letter, every ? " (" : "", every ? entry : "", every ? ")" : "");
 }
 
 bool archiveNeedsSecondStart(const ArchiveFacts& facts)
@@ -132,6 +162,26 @@ void reportArchiveVerdict(const ArchiveFacts& facts, char* why, std::size_t whyC
     }
     if (!facts.firstCreated)
         return;
+    if (std::strcmp(facts.mapped, "yes") == 0 && facts.escapedEntry[0] != '\0') {
+        char whose[archiveTextCapacity];
+        char rule[archiveTextCapacity];
+        describeEscapedEntry(facts.escapedEntry, facts.escapedLetter, facts.escapedEvery, whose,
+                             sizeof whose, rule, sizeof rule);
+        // With plain entries beside it, the archive serves theirs too.
+        std::snprintf(line, sizeof line, "in part: the VM maps it%s, but loads %.720s from %s, "
+                      "since %.1000s",
+                      facts.escapedEvery ? " for the runtime's classes" : "", whose,
+                      facts.escapedEvery ? "their jars" : "that jar", rule);
+        reportFact("used", line);
+        char warning[warningCapacity];
+        std::snprintf(warning, sizeof warning,
+                      "class-data archive %.100s serves only in part: %.200s load from their "
+                      "jars, since HotSpot 17 does not match class path entries whose paths hold "
+                      "%.40s",
+                      facts.path, whose, facts.escapedLetter);
+        reportWarning(warning);
+        return;
+    }
     if (std::strcmp(facts.mapped, "yes") == 0) {
         reportFact("used", "yes: the VM mapped it as it started");
         return;

@@ -25,6 +25,15 @@ void recordArchiveOptions();
 // is mapped into this process.
 void recordArchiveUse();
 
+// Inside the child: records the first entry of classPath whose classes
+// HotSpot 17 does not archive for the system class loader, and why.
+void recordEscapedEntry(const char* classPath);
+
+// Whose classes stay out: "the application's classes" when every entry
+// is such, else those of that entry; and the rule, in words for the report.
+void describeEscapedEntry(const char* entry, const char* letter, bool every, char* whose,
+                          std::size_t whoseCapacity, char* rule, std::size_t ruleCapacity);
+
 // Whether the archive named by path (relative to the current directory) is
 // mapped into this process: 1 yes, 0 no, -1 when the platform cannot tell.
 int archiveMapped(const char* path);
@@ -41,6 +50,9 @@ struct ArchiveFacts {
     // The second start, with -Xshare:on appended (only when run).
     bool secondRan;
     bool secondCreated;
+    char escapedEntry[archiveTextCapacity]; // a class path entry whose classes stay unarchived
+    char escapedLetter[64];                 // the letter in its path that causes it
+    bool escapedEvery;                      // every entry is such
     char vmInfo[archiveTextCapacity]; // java.vm.info of the start that created the VM
     char reason[archiveTextCapacity]; // the VM's own words for refusing it, or empty
 };

@@ -28,6 +28,7 @@ const char* const recordKeys[] = {
     "lookup", "java.version", "java.home", "java.class.path", "class", "exception", "main",
     "unknown flags", "flags checked", "done", "missing file", "system loader", "missing class",
     "refused option", "java.vm.info", "archive", "share", "archive mapped",
+    "archive entry", "archive letter", "archive every entry",
 };
 constexpr int recordCount = sizeof recordKeys / sizeof recordKeys[0];
 
@@ -400,6 +401,9 @@ void reportArchive(const char* programPath, bool windowed, int count, char** arg
     std::snprintf(facts.path, sizeof facts.path, "%s", record("archive"));
     std::snprintf(facts.share, sizeof facts.share, "%s", record("share"));
     std::snprintf(facts.mapped, sizeof facts.mapped, "%s", record("archive mapped"));
+    std::snprintf(facts.escapedEntry, sizeof facts.escapedEntry, "%s", record("archive entry"));
+    std::snprintf(facts.escapedLetter, sizeof facts.escapedLetter, "%s", record("archive letter"));
+    facts.escapedEvery = std::strcmp(record("archive every entry"), "yes") == 0;
     std::snprintf(facts.vmInfo, sizeof facts.vmInfo, "%s", record("java.vm.info"));
     facts.firstCreated = has("created") && std::strcmp(record("created"), "0") == 0;
     facts.firstEnded = !has("created") && loaded() && end == ChildEnd::exited && exitStatus != 0 &&

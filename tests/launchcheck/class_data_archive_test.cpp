@@ -1,7 +1,11 @@
 // The application's class-data archive, made by launchcheck --make-archive
 // and judged by the check, each beside the launcher's real start:
 //   - made from a folder with a blank and letters beyond ASCII, the check
-//     run from another folder; the launcher then maps it;
+//     run from another folder; the launcher then maps it, the check saying
+//     it serves only the runtime's classes there;
+//   - folder names (plain, blank, beyond ASCII, the letters a jar's URL
+//     escapes and those it keeps, a second jar in such a folder): the
+//     verdict beside where the launcher's start loads its main class from;
 //   - refused, in one line and with no file left: a runtime without the
 //     default archive, a folder of classes on the class path (also through
 //     a jar's manifest), no archive named;
@@ -60,7 +64,7 @@ struct Layout {
 // HotSpot 17.0.15 maps an archive made in a folder whose path holds a blank
 // or a letter beyond ASCII, but takes the application's classes from their
 // jars there, and does not notice a touched jar: the verdict rows use a
-// plain folder.
+// plain folder, FolderNamesBesideTheLaunchersStart the others.
 Layout layOut(const std::string& name, const std::string& vm, const std::string& options,
               const std::string& folderName = "my app \xC3\x9C" "ber \xE6\x97\xA5\xE6\x9C\xAC")
 {
@@ -166,7 +170,10 @@ TEST(ClassDataArchive, MadeFromAFolderWithABlankAndLettersAndUsedFromAnother)
 
     ProgramRun checked = check(l);
     EXPECT_EQ(checked.status, 0) << checked.output;
-    EXPECT_NE(checked.output.find("used: yes: the VM mapped it as it started"), std::string::npos)
+    // Mapped, but the folder's blank keeps the application's classes out
+    // (the rows of FolderNamesBesideTheLaunchersStart).
+    EXPECT_NE(checked.output.find("used: in part: the VM maps it for the runtime's classes"),
+              std::string::npos)
         << checked.output;
     ProgramRun launched = launch(l);
     EXPECT_EQ(launched.status, 0);
@@ -329,6 +336,113 @@ TEST(ClassDataArchive, VerdictBesideTheLaunchersStart)
                 EXPECT_EQ(launched.output.find("application archive mapped"), std::string::npos);
             }
         }
+    }
+}
+
+// The class-loading log of the launcher's real start: where the main class
+// came from.
+std::string mainClassSource(const Layout& l, const std::string& classPath)
+{
+    writeFile(joinPath(l.folder, "viewer.properties"),
+              "java_jvmpath=" + std::string(OWN_VM) + "\njava_options=-XX:SharedArchiveFile=" + jsa +
+                  " -Xlog:class+load -Djava.class.path=" + classPath +
+                  "\njava_mainclass=ArchiveProbe\n");
+    ProgramRun launched = launch(l);
+    EXPECT_EQ(launched.status, 0) << launched.output;
+    std::size_t at = launched.output.find(" ArchiveProbe source: ");
+    if (at == std::string::npos)
+        return "(not loaded)";
+    std::size_t end = launched.output.find('\n', at);
+    return launched.output.substr(at + 22, end == std::string::npos ? std::string::npos : end - at - 22);
+}
+
+// Folder names beside the launcher's real start: HotSpot 17 keeps the
+// classes of a class path entry out of the archive's lookup when the
+// entry's real path holds a letter the system class loader escapes in its
+// URL; the check and --make-archive say so exactly when the launcher's
+// start then loads its main class from the jar.
+TEST(ClassDataArchive, FolderNamesBesideTheLaunchersStart)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    struct Case {
+        const char* name;
+        std::string folder;
+        std::string letter;  // in the verdict; empty when the archive serves all
+        bool secondEntry;    // a second jar, in a folder named "x#y"
+    };
+    const Case cases[] = {
+        {"plain", "app", "", false},
+        {"blank", "blank only", "a blank", false},
+        {"beyond_ascii", "\xC3\x9C" "ber \xE6\x97\xA5", "a letter beyond ASCII", false},
+        {"percent", "pct%41", "'%'", false},
+        {"hash", "hash#x", "'#'", false},
+        {"bracket", "brk[x]", "'['", false},
+        {"semicolon", "semi;x", "';'", false},
+        {"equals", "eq=x", "'='", false},
+        {"plus", "plus+x", "", false},
+        {"kept_marks", "t~@(x),!$&'*", "", false},
+        {"second_entry_with_hash", "app", "'#'", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout l = layOut(std::string("archive_folder_") + c.name, OWN_VM, options(""), c.folder);
+        std::string classPath = "lib/probe.jar";
+        std::string second;
+        if (c.secondEntry) {
+            std::string folder = joinPath(l.elsewhere, "x#y");
+            makeFolder(folder);
+            second = joinPath(folder, "other.jar");
+            copyFile(PROBE_JAR, second);
+            classPath += ":" + second;
+        }
+        writeFile(joinPath(l.folder, "viewer.properties"),
+                  "java_jvmpath=" + std::string(OWN_VM) + "\njava_options=-XX:SharedArchiveFile=" +
+                      jsa + " -Djava.class.path=" + classPath + "\njava_mainclass=ArchiveProbe\n");
+        ProgramRun made = makeArchive(l);
+        ASSERT_EQ(made.status, 0) << made.output;
+        ProgramRun checked = check(l);
+        EXPECT_EQ(checked.status, 0) << checked.output;
+        const std::string last = lastLine(checked.output);
+        const std::string source = mainClassSource(l, classPath);
+        const bool mainFromArchive = source == "shared objects file (top)";
+        if (c.letter.empty()) {
+            EXPECT_TRUE(mainFromArchive) << source;
+            EXPECT_NE(checked.output.find("used: yes: the VM mapped it as it started"),
+                      std::string::npos)
+                << checked.output;
+            EXPECT_EQ(last.find("warning"), std::string::npos) << last;
+            EXPECT_NE(lastLine(made.output).find("the classes this start loaded; "),
+                      std::string::npos)
+                << made.output;
+            continue;
+        }
+        const std::string whose =
+            c.secondEntry ? "the classes of " + second : std::string("the application's classes");
+        const std::string rule =
+            "HotSpot 17 does not match class path entries whose paths hold " + c.letter;
+        // The second jar's classes stay out; the main class, from the
+        // first, still comes from the archive.
+        EXPECT_EQ(mainFromArchive, c.secondEntry) << source;
+        if (!c.secondEntry) {
+            EXPECT_EQ(source.rfind("file:", 0), 0u) << source;
+        }
+        const std::string used =
+            c.secondEntry ? "used: in part: the VM maps it, but loads " + whose + " from that jar"
+                          : "used: in part: the VM maps it for the runtime's classes, but loads " +
+                                whose + " from their jars";
+        EXPECT_NE(checked.output.find(used + ", since " + rule),
+                  std::string::npos)
+            << checked.output;
+        EXPECT_NE(last.find("1 warning: class-data archive app.jsa serves only in part: " + whose +
+                            " load from their jars, since " + rule),
+                  std::string::npos)
+            << last;
+        EXPECT_NE(lastLine(made.output).find("the classes this start loaded but not " + whose +
+                                             ", which the VM will load from their jars, since " +
+                                             rule),
+                  std::string::npos)
+            << made.output;
     }
 }
 
