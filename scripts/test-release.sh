@@ -253,7 +253,7 @@ for width in win32 win64; do
     byte=$(od -An -j "$offset" -N 1 -tu1 "$app/flipped.exe" | tr -d ' ')
     printf "\\$(printf '%03o' $(( (byte ^ 0xff) & 255 )))" | dd of="$app/flipped.exe" bs=1 seek="$offset" conv=notrunc status=none
     said=$(check "$app/flipped.exe")
-    grep -q '^  since signing: changed: the file.s SHA-256 digest no longer matches the signed one$' <<<"$said" ||
+    grep -q '^  since signing: changed after signing: the file.s SHA-256 digest no longer matches the signed one$' <<<"$said" ||
         fail "$width: the check misses the flipped byte: $said"
     osslsigncode verify -in "$app/flipped.exe" -CAfile "$keys/cert.pem" >/dev/null 2>&1 &&
         fail "$width: osslsigncode verifies the flipped file"
