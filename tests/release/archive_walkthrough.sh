@@ -184,7 +184,12 @@ sample=$(step 6 | sed -n '/^   ```$/,/^   ```$/p' | grep -v '```' | sed 's/^   /
 [ -n "$sample" ] || fail "guide step 6: no sample report"
 while IFS= read -r line; do
     case $line in
-        "  file: "*) line="  file: $app_win\\viewer.exe" ;;
+        # The folder as the launcher's own name gives it: the short form
+        # where the build tree's path holds letters outside the code page.
+        "  file: "*)
+            grep -q '^  file: .*\\viewer\.exe$' <<<"$report" ||
+                { echo "$report"; fail "guide step 6: the report names no viewer.exe"; }
+            continue ;;
         "  width: "*) continue ;;
     esac
     grep -qxF -- "$line" <<<"$report" || { echo "$report"; fail "guide step 6: the report lacks the page's line [$line]"; }
