@@ -9,6 +9,7 @@
 #include "check_files.h"
 #include "class_data_archive.h"
 #include "child_process.h"
+#include "dry_run_child.h"
 #include "dry_run_records.h"
 #include "failure_report.h"
 #include "file_locations.h"
@@ -24,8 +25,6 @@ const char g_archiveOption[] = "-XX:SharedArchiveFile=";
 const char g_classPathOption[] = "-Djava.class.path=";
 const char g_shareOption[] = "-Xshare:";
 
-char g_launcherPath[modulePathCapacity];
-char g_launcherFolder[pathBufferCapacity];
 const char* g_temporaryPath;
 char g_dumpOption[LaunchSettings::optionsCapacity + 32];
 CreateJavaVmFunction g_realCreate;
@@ -190,12 +189,6 @@ int runTrainingChild(const char* programPath, bool windowed, int count, char** a
                      const char* tail, const char* temporaryPath)
 {
     g_temporaryPath = temporaryPath;
-    launcherOwnPath(programPath, g_launcherPath, sizeof g_launcherPath);
-    deriveWorkingDirectory(g_launcherPath, g_launcherFolder);
-    searchLikeTheLauncher(g_launcherFolder);
-    const LaunchHooks hooks = {g_launcherPath, failed, libraryLoaded, nullptr};
-    LaunchArguments launchArguments = tail != nullptr ? windowedArguments(tail)
-                                      : windowed      ? windowedArgumentsFromVector(count, arguments)
-                                                      : consoleArguments(count, arguments);
-    return runLaunchSequence(launchArguments, &hooks);
+    return runAsTheLauncher(programPath, windowed, count, arguments, tail,
+                            {nullptr, failed, libraryLoaded, nullptr});
 }

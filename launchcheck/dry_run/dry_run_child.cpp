@@ -168,10 +168,17 @@ int runDryRunChild(const char* programPath, bool windowed, int count, char** arg
 {
     g_loaderMissing = loaderMissing;
     g_bootPathRefused = bootPathRefused;
+    return runAsTheLauncher(programPath, windowed, count, arguments, tail,
+                            {nullptr, failed, libraryLoaded, vmCreated});
+}
+
+int runAsTheLauncher(const char* programPath, bool windowed, int count, char** arguments,
+                     const char* tail, LaunchHooks hooks)
+{
     launcherOwnPath(programPath, g_launcherPath, sizeof g_launcherPath);
     deriveWorkingDirectory(g_launcherPath, g_launcherFolder);
     searchLikeTheLauncher(g_launcherFolder);
-    const LaunchHooks hooks = {g_launcherPath, failed, libraryLoaded, vmCreated};
+    hooks.modulePath = g_launcherPath;
     LaunchArguments launchArguments = tail != nullptr ? windowedArguments(tail)
                                       : windowed      ? windowedArgumentsFromVector(count, arguments)
                                                       : consoleArguments(count, arguments);

@@ -5,6 +5,8 @@
 // out as records (dry_run_records.h).
 #pragma once
 
+#include "launch_sequence.h"
+
 // programPath: the launcher's full path; arguments[1, count) its own
 // command-line arguments (arguments[0] is not one), appended as the
 // windowed or the console build appends them, or the windowed build's
@@ -14,3 +16,9 @@
 // first child did not find (nothing of that name can run).
 int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments,
                    const char* tail, bool loaderMissing, bool bootPathRefused);
+
+// The launcher's own sequence as the launcher runs it: from its path, with
+// its folder as the working directory and searched first; hooks.modulePath
+// is filled in. The arguments as runDryRunChild takes them.
+int runAsTheLauncher(const char* programPath, bool windowed, int count, char** arguments,
+                     const char* tail, LaunchHooks hooks);
