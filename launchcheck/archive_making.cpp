@@ -5,6 +5,8 @@
 
 #include "archive_files.h"
 #include "check_files.h"
+#include "dry_run/archive_class_path.h"
+#include "dry_run/archive_sources.h"
 #include "dry_run/child_process.h"
 #include "dry_run/class_data_archive.h"
 #include "dry_run/dry_run_records.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr int maxChildArguments = 4096;
 constexpr int heldLines = 40;
 constexpr std::size_t lineCapacity = 1024;
+constexpr int maxJars = 512;
 
 // The VM's lines before it is created are held back: a refusal is one line.
 char g_held[heldLines][lineCapacity];
@@ -27,9 +30,13 @@ bool g_refused;
 char g_refusal[lineCapacity];
 char g_archive[lineCapacity];
 char g_lastLine[lineCapacity];
-char g_escapedEntry[lineCapacity];
-char g_escapedLetter[lineCapacity];
-bool g_escapedEvery;
+char g_temporary[lineCapacity + 64];
+char g_suffix[64];
+// The jars the training start read classes from, each with its first class.
+char g_jars[maxJars][sourceTextCapacity];
+char g_jarClasses[maxJars][sourceClassCapacity];
+int g_jarCount;
+bool g_tooManyJars;
 
 void keep(char* out, const char* text, std::size_t length)
 {
@@ -38,21 +45,49 @@ void keep(char* out, const char* text, std::size_t length)
     out[kept] = '\0';
 }
 
+void noteJar(const char* source, const char* className)
+{
+    char jar[sourceTextCapacity];
+    if (!jarOfSource(source, jar, sizeof jar))
+        return;
+    for (int i = 0; i < g_jarCount; ++i) {
+        if (std::strcmp(g_jars[i], jar) == 0)
+            return;
+    }
+    if (g_jarCount == maxJars) {
+        g_tooManyJars = true;
+        return;
+    }
+    std::snprintf(g_jars[g_jarCount], sizeof g_jars[0], "%s", jar);
+    std::snprintf(g_jarClasses[g_jarCount], sizeof g_jarClasses[0], "%s", className);
+    ++g_jarCount;
+}
+
+// A line of the VM's own unified log about its archive ("[0.8s][warning]
+// [cds] Skipping ..."), which the dump writes as the VM ends.
+bool archiveLogLine(const char* line, std::size_t length)
+{
+    if (length < 2 || line[0] != '[')
+        return false;
+    const std::size_t scanned = length < 80 ? length : 80;
+    for (std::size_t i = 0; i + 5 <= scanned; ++i) {
+        if (std::memcmp(line + i, "][cds", 5) == 0 && i + 5 < length &&
+            (line[i + 5] == ']' || line[i + 5] == ','))
+            return true;
+    }
+    return false;
+}
+
 void takeLine(const char* line, std::size_t length)
 {
     char key[32];
     const char* value = nullptr;
     std::size_t valueLength = 0;
     if (readRecord(line, length, key, value, valueLength)) {
-        if (std::strcmp(key, "archive") == 0)
-            keep(g_archive, value, valueLength);
-        else if (std::strcmp(key, "archive entry") == 0)
-            keep(g_escapedEntry, value, valueLength);
-        else if (std::strcmp(key, "archive letter") == 0)
-            keep(g_escapedLetter, value, valueLength);
-        else if (std::strcmp(key, "archive every entry") == 0)
-            g_escapedEvery = valueLength == 3 && std::memcmp(value, "yes", 3) == 0;
-        else if (std::strcmp(key, "training refused") == 0) {
+        if (std::strcmp(key, "archive") == 0) {
+            unescapeRecord(value, valueLength, g_archive, sizeof g_archive);
+            std::snprintf(g_temporary, sizeof g_temporary, "%s%s", g_archive, g_suffix);
+        } else if (std::strcmp(key, "training refused") == 0) {
             keep(g_refusal, value, valueLength);
             g_refused = true;
         } else if (std::strcmp(key, "created") == 0) {
@@ -63,6 +98,16 @@ void takeLine(const char* line, std::size_t length)
         }
         return;
     }
+    char name[sourceClassCapacity];
+    char source[sourceTextCapacity];
+    if (readClassLoadLine(line, length, name, sizeof name, source, sizeof source)) {
+        if (name[0] != '\0')
+            noteJar(source, name);
+        return;
+    }
+    // The VM's own lines are held back: the last line is the application's.
+    if (g_created && archiveLogLine(line, length))
+        return;
     if (length > 0)
         keep(g_lastLine, line, length);
     if (g_created) {
@@ -97,9 +142,47 @@ long fileSize(const char* path)
 
 int notMade(const char* temporary, const char* why)
 {
-    std::remove(temporary);
+    if (temporary[0] != '\0')
+        std::remove(temporary);
     std::printf("no archive made: %s\n", why);
     return 1;
+}
+
+// The record of the jars beside the archive, written to its own temporary
+// file first; false when it cannot be written whole.
+bool writeSources(const char* temporary)
+{
+    std::FILE* file = std::fopen(temporary, "w");
+    if (file == nullptr)
+        return false;
+    bool whole = true;
+    for (int i = 0; i < g_jarCount; ++i) {
+        char digest[digestTextCapacity];
+        if (!fileDigest(g_jars[i], digest))
+            continue;
+        whole = std::fprintf(file, "%s %s %s\n", digest, g_jarClasses[i], g_jars[i]) > 0 && whole;
+    }
+    return std::fclose(file) == 0 && whole;
+}
+
+// The first jar read whose path holds a letter HotSpot 17 does not match,
+// and whether every jar read is such.
+bool escapedJar(char* letter, std::size_t letterCapacity, const char*& jar, bool& every)
+{
+    jar = nullptr;
+    every = g_jarCount > 0;
+    for (int i = 0; i < g_jarCount; ++i) {
+        char found[escapedLetterCapacity];
+        if (!pathEscapedInUrl(g_jars[i], found, sizeof found)) {
+            every = false;
+            continue;
+        }
+        if (jar == nullptr) {
+            jar = g_jars[i];
+            std::snprintf(letter, letterCapacity, "%s", found);
+        }
+    }
+    return jar != nullptr;
 }
 
 }  // namespace
@@ -120,15 +203,15 @@ int makeArchive(const CheckCommand& command)
     // The child's current directory too: the options' paths are relative
     // to it, the temporary file's as well.
     changeDirectory(folder);
-    char temporary[64];
-    std::snprintf(temporary, sizeof temporary, "launchcheck-archive-%lu.part", processNumber());
-    std::remove(temporary);
+    // Beside the archive, once the training start names it.
+    std::snprintf(g_suffix, sizeof g_suffix, ".launchcheck-%lu.part", processNumber());
+    const char* temporary = g_temporary;
 
     static const char* childArguments[maxChildArguments];
     int used = 0;
     childArguments[used++] = "--dry-run-child";
     childArguments[used++] = "--train-archive";
-    childArguments[used++] = temporary;
+    childArguments[used++] = g_suffix;
     if (build.windowed)
         childArguments[used++] = "--windowed";
     childArguments[used++] = programPath;
@@ -180,17 +263,39 @@ int makeArchive(const CheckCommand& command)
                       g_lastLine[0] != '\0' ? g_lastLine : "none");
         return notMade(temporary, why);
     }
+    static char sources[lineCapacity + 16];
+    static char sourcesTemporary[sizeof sources + sizeof g_suffix];
+    if (!sourcesPath(g_archive, sources, sizeof sources)) {
+        std::snprintf(why, sizeof why, "the archive's path %s leaves no room for its record",
+                      g_archive);
+        return notMade(temporary, why);
+    }
+    std::snprintf(sourcesTemporary, sizeof sourcesTemporary, "%s%s", sources, g_suffix);
+    if (g_tooManyJars || !writeSources(sourcesTemporary)) {
+        std::remove(sourcesTemporary);
+        std::snprintf(why, sizeof why, "the record of its jars, %s, cannot be written%s", sources,
+                      g_tooManyJars ? " (more jars than it holds)" : "");
+        return notMade(temporary, why);
+    }
     if (!replaceFile(temporary, g_archive)) {
+        std::remove(sourcesTemporary);
         std::snprintf(why, sizeof why, "the archive was written but cannot take the place of %s",
                       g_archive);
         return notMade(temporary, why);
     }
-    if (g_escapedEntry[0] != '\0') {
+    // An old record would say the new archive came from the old jars.
+    if (!replaceFile(sourcesTemporary, sources)) {
+        std::remove(sourcesTemporary);
+        std::remove(sources);
+    }
+    char letter[escapedLetterCapacity];
+    const char* escaped = nullptr;
+    bool every = false;
+    if (escapedJar(letter, sizeof letter, escaped, every)) {
         // The archive still serves the runtime's classes.
         char whose[2 * lineCapacity];
         char rule[2 * lineCapacity];
-        describeEscapedEntry(g_escapedEntry, g_escapedLetter, g_escapedEvery, whose, sizeof whose,
-                             rule, sizeof rule);
+        describeEscapedEntry(escaped, letter, every, whose, sizeof whose, rule, sizeof rule);
         std::printf("made %s in %s: %ld bytes, the classes this start loaded but not %s, which "
                     "the VM will load from their jars, since %s; launchcheck %s says whether the "
                     "VM uses it\n",

@@ -69,3 +69,14 @@ bool classPathEntryEscaped(const char* classPath, char* entry, std::size_t entry
         at = end + 1;
     }
 }
+
+bool pathEscapedInUrl(const char* realPath, char* letter, std::size_t letterCapacity)
+{
+    const char* c = realPath;
+    while (*c != '\0' && keptInUrl(static_cast<unsigned char>(*c)))
+        ++c;
+    if (*c == '\0')
+        return false;
+    describe(static_cast<unsigned char>(*c), letter, letterCapacity);
+    return true;
+}

@@ -16,3 +16,6 @@ constexpr std::size_t escapedLetterCapacity = 64;
 // whether all the entries that exist are such. False when none is.
 bool classPathEntryEscaped(const char* classPath, char* entry, std::size_t entryCapacity,
                            char* letter, std::size_t letterCapacity, bool& every);
+
+// Whether the real path realPath holds such a letter; if so, described in letter.
+bool pathEscapedInUrl(const char* realPath, char* letter, std::size_t letterCapacity);

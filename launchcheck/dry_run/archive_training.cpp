@@ -6,6 +6,7 @@
 #include "arguments.h"
 #include "byte_source.h"
 #include "archive_files.h"
+#include "archive_sources.h"
 #include "check_files.h"
 #include "class_data_archive.h"
 #include "child_process.h"
@@ -25,8 +26,10 @@ const char g_archiveOption[] = "-XX:SharedArchiveFile=";
 const char g_classPathOption[] = "-Djava.class.path=";
 const char g_shareOption[] = "-Xshare:";
 
-const char* g_temporaryPath;
-char g_dumpOption[LaunchSettings::optionsCapacity + 32];
+const char* g_temporarySuffix;
+char g_dumpOption[LaunchSettings::optionsCapacity + 96];
+char g_baseOption[LaunchSettings::optionsCapacity + 32];
+char g_logOption[sizeof classLoadLogOption];
 CreateJavaVmFunction g_realCreate;
 JavaVMOption g_options[maxVmOptions];
 JavaVMInitArgs g_args;
@@ -109,6 +112,36 @@ bool classPathNamesFolder(const char* classPath, char* found, std::size_t capaci
     }
 }
 
+// -XX:-UseSharedSpaces in any of the VM's spellings, the last one winning:
+// the VM then maps no base archive and makes none on top of it.
+bool sharingTurnedOff(const char* word, bool& off)
+{
+    const char flag[] = "UseSharedSpaces";
+    if (std::strncmp(word, "-XX:", 4) != 0)
+        return false;
+    const char* name = word + 4;
+    bool sign = *name == '+' || *name == '-';
+    const char* after = name + (sign ? 1 : 0) + sizeof flag - 1;
+    if (std::strncmp(name + (sign ? 1 : 0), flag, sizeof flag - 1) != 0)
+        return false;
+    if (sign && *after == '\0') {
+        off = *name == '-';
+        return true;
+    }
+    if (sign)
+        return false;
+    if (*after == ':')
+        ++after;
+    if (*after != '=')
+        return false;
+    ++after;
+    if (std::strcmp(after, "false") == 0 || std::strcmp(after, "0") == 0)
+        off = true;
+    else if (std::strcmp(after, "true") == 0 || std::strcmp(after, "1") == 0)
+        off = false;
+    return true;
+}
+
 jint refuse(const char* reason)
 {
     writeRecord("training refused", reason);
@@ -124,6 +157,7 @@ jint JNICALL trainingCreate(JavaVM** vm, void** env, void* initArgs)
     const char* archive = nullptr;
     const char* classPath = ".";
     const char* share = "auto";
+    bool sharingOff = false;
     int kept = 0;
     for (int i = 0; i < given->nOptions && i < maxVmOptions; ++i) {
         const char* word = given->options[i].optionString;
@@ -131,6 +165,7 @@ jint JNICALL trainingCreate(JavaVM** vm, void** env, void* initArgs)
             archive = word + sizeof g_archiveOption - 1;
             continue;
         }
+        sharingTurnedOff(word, sharingOff);
         if (startsWith(word, g_classPathOption))
             classPath = word + sizeof g_classPathOption - 1;
         if (startsWith(word, g_shareOption))
@@ -140,10 +175,19 @@ jint JNICALL trainingCreate(JavaVM** vm, void** env, void* initArgs)
     if (archive == nullptr || archive[0] == '\0')
         return refuse("the options name no -XX:SharedArchiveFile=: add one to java_options "
                       "(-XX:SharedArchiveFile=app.jsa, relative to the launcher's folder)");
-    writeRecord("archive", archive);
+    // BASE:TOP: the application's archive is TOP, made on top of BASE.
+    static char top[LaunchSettings::optionsCapacity];
+    archiveTop(archive, top, sizeof top);
+    writeRecord("archive", top);
     if (std::strcmp(share, "off") == 0)
         return refuse("the options hold -Xshare:off, under which the VM neither uses an archive nor "
                       "makes one: leave it out");
+    if (sharingOff)
+        return refuse("the options hold -XX:-UseSharedSpaces, under which the VM neither uses an "
+                      "archive nor makes one: leave it out");
+    if (top[0] == '\0')
+        return refuse("-XX:SharedArchiveFile= names no archive after its base: add one "
+                      "(-XX:SharedArchiveFile=BASE:app.jsa)");
     char folder[LaunchSettings::optionsCapacity + 96];
     if (classPathNamesFolder(classPath, folder, sizeof folder)) {
         char reason[sizeof folder + 160];
@@ -153,12 +197,23 @@ jint JNICALL trainingCreate(JavaVM** vm, void** env, void* initArgs)
                       folder);
         return refuse(reason);
     }
-    recordEscapedEntry(classPath);
-    std::snprintf(g_dumpOption, sizeof g_dumpOption, "-XX:ArchiveClassesAtExit=%s",
-                  g_temporaryPath);
-    if (kept >= maxVmOptions)
+    // Beside the archive, on its file system: the rename then replaces it
+    // in one step.
+    std::snprintf(g_dumpOption, sizeof g_dumpOption, "-XX:ArchiveClassesAtExit=%s%s", top,
+                  g_temporarySuffix);
+    if (kept + 3 > maxVmOptions)
         return refuse("no room for one more option word");
+    const char* separator = std::strchr(archive, classPathSeparator());
+    if (separator != nullptr) {
+        std::snprintf(g_baseOption, sizeof g_baseOption, "%s%.*s", g_archiveOption,
+                      static_cast<int>(separator - archive), archive);
+        g_options[kept].optionString = g_baseOption;
+        g_options[kept++].extraInfo = nullptr;
+    }
     g_options[kept].optionString = g_dumpOption;
+    g_options[kept++].extraInfo = nullptr;
+    // Which jar each class came from: the archive's record of its jars.
+    g_options[kept].optionString = g_logOption;
     g_options[kept++].extraInfo = nullptr;
     g_args = *given;
     g_args.options = g_options;
@@ -186,9 +241,10 @@ int failed(LaunchStatus status, const char* message, const char* value)
 }  // namespace
 
 int runTrainingChild(const char* programPath, bool windowed, int count, char** arguments,
-                     const char* tail, const char* temporaryPath)
+                     const char* tail, const char* temporarySuffix)
 {
-    g_temporaryPath = temporaryPath;
+    g_temporarySuffix = temporarySuffix;
+    std::memcpy(g_logOption, classLoadLogOption, sizeof g_logOption);
     return runAsTheLauncher(programPath, windowed, count, arguments, tail,
                             {nullptr, failed, libraryLoaded, nullptr});
 }

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+#include <jni.h>
+
 // Inside the child: the second start, which hands the VM -Xshare:on after
 // the launcher's options.
 void askShareOn();
@@ -21,9 +23,16 @@ void noteArchiveOption(const char* word);
 // options name and their -Xshare mode, when they name one.
 void recordArchiveOptions();
 
+// Inside the child: whether this start watches where the VM takes the
+// application's classes from (an archive named, sharing not off, the
+// first start): the VM is then handed classLoadLogOption too.
+bool archiveObserved();
+
 // Inside the child, once the VM is created: records whether the archive
-// is mapped into this process.
-void recordArchiveUse();
+// is mapped into this process and, when watched, loads one class of each
+// jar the archive was made from (archive_sources.h), without initialising
+// it, recording which changed since.
+void recordArchiveUse(JNIEnv* env);
 
 // Inside the child: records the first entry of classPath whose classes
 // HotSpot 17 does not archive for the system class loader, and why.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "archive_observation.h"
 #include "child_process.h"
 #include "class_data_archive.h"
 #include "dry_run_records.h"
@@ -69,6 +70,22 @@ bool has(const char* key)
     return g_records.present[keyIndex(key)];
 }
 
+// The child's records of what the archive was made from.
+bool takeArchiveRecord(const char* key, const char* value, std::size_t length)
+{
+    if (std::strcmp(key, "archive sample") == 0)
+        takeArchiveSample(value, length);
+    else if (std::strcmp(key, "archive changed") == 0)
+        takeArchiveChanged(value, length);
+    else if (std::strcmp(key, "archive absolute jar") == 0)
+        takeAbsoluteJar(value, length);
+    else if (std::strcmp(key, "archive absolute entry") == 0)
+        takeAbsoluteEntry(value, length);
+    else
+        return false;
+    return true;
+}
+
 void takeLine(const char* line, std::size_t length)
 {
     char key[32];
@@ -81,6 +98,8 @@ void takeLine(const char* line, std::size_t length)
             ++g_leftOutCount;
             return;
         }
+        if (takeArchiveRecord(key, value, valueLength))
+            return;
         int index = keyIndex(key);
         if (index < 0)
             return;
@@ -88,8 +107,18 @@ void takeLine(const char* line, std::size_t length)
         std::memcpy(g_records.values[index], value, kept);
         g_records.values[index][kept] = '\0';
         g_records.present[index] = true;
+        if (index == keyIndex("findclass")) {
+            char name[valueCapacity];
+            unescapeRecord(value, valueLength, name, sizeof name);
+            for (char* c = name; *c != '\0'; ++c)
+                *c = *c == '/' ? '.' : *c;
+            watchMainClass(name);
+        }
         return;
     }
+    // The class-loading log the child asked for beside an archive.
+    if (has("archive") && takeClassLoadLog(line, length))
+        return;
     // Nothing but the launcher's own steps has run before the library.
     const char current[] = "Current directory: ";
     if (!has("library") && g_launcherLine[0] == '\0' && length >= sizeof current - 1 &&
@@ -356,6 +385,7 @@ ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** a
     g_lastOutput[0] = '\0';
     g_leftOutCount = 0;
     g_launcherLine[0] = '\0';
+    startArchiveObservation();
     static const char* childArguments[maxChildArguments];
     int used = 0;
     childArguments[used++] = "--dry-run-child";

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "archive_sources.h"
 #include "arguments.h"
 #include "child_process.h"
 #include "class_data_archive.h"
@@ -108,6 +109,13 @@ jint JNICALL dryRunCreate(JavaVM** vm, void** env, void* initArgs)
         noteArchiveOption(shareOn);
     }
     recordArchiveOptions();
+    // Where each class comes from: the archive or its jar.
+    static char log[sizeof classLoadLogOption];
+    if (archiveObserved() && kept < maxVmOptions) {
+        std::memcpy(log, classLoadLogOption, sizeof log);
+        g_keptOptions[kept].optionString = log;
+        g_keptOptions[kept++].extraInfo = nullptr;
+    }
     g_keptArgs.nOptions = kept;
     g_keptArgs.options = g_keptOptions;
     g_createCalled = true;
@@ -156,7 +164,7 @@ int vmCreated()
     lookUpMainClass(g_jniEnv, g_className);
     lookUpSystemLoader(g_jniEnv, g_loaderName);
     recordUnknownFlags(g_jniEnv, g_optionText);
-    recordArchiveUse();
+    recordArchiveUse(g_jniEnv);
     writeRecord("done", "yes");
     return 0;
 }

@@ -30,3 +30,31 @@ bool readRecord(const char* line, std::size_t length, char (&key)[32], const cha
     valueLength = length - keyLength - 2;
     return true;
 }
+
+namespace {
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+void unescapeRecord(const char* value, std::size_t length, char* out, std::size_t capacity)
+{
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < length && used + 1 < capacity; ++i) {
+        char c = value[i];
+        if (c == '\\' && i + 3 < length && value[i + 1] == 'x' && hexDigit(value[i + 2]) >= 0 &&
+            hexDigit(value[i + 3]) >= 0) {
+            c = static_cast<char>(hexDigit(value[i + 2]) * 16 + hexDigit(value[i + 3]));
+            i += 3;
+        }
+        out[used++] = c;
+    }
+    out[used] = '\0';
+}

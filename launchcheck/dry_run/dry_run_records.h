@@ -16,3 +16,7 @@ void writeRecord(const char* key, const char* value);
 // terminated: valueLength bytes).
 bool readRecord(const char* line, std::size_t length, char (&key)[32], const char*& value,
                 std::size_t& valueLength);
+
+// A record's value as it was before writeRecord escaped it (each \xNN one
+// byte again), cut to capacity - 1 bytes.
+void unescapeRecord(const char* value, std::size_t length, char* out, std::size_t capacity);

@@ -266,3 +266,21 @@ void lookUpSystemLoader(JNIEnv* env, const char* dottedName)
     env->ExceptionClear();
     writeRecord("system loader", found != nullptr ? "found" : "not found");
 }
+
+bool loadWithoutInitialising(JNIEnv* env, const char* dottedName)
+{
+    if (dottedName[0] == '\0' || !jniTableComplete(env))
+        return false;
+    const ClassLookup lookup = findClassLookup(env);
+    if (lookup.forName == nullptr || lookup.systemLoader == nullptr) {
+        env->ExceptionClear();
+        return false;
+    }
+    jobject loader = applicationLoader(env, lookup.loaderClass, lookup.systemLoader);
+    jstring name = env->ExceptionOccurred() == nullptr ? env->NewStringUTF(dottedName) : nullptr;
+    jobject found = name != nullptr ? env->CallStaticObjectMethod(lookup.classClass, lookup.forName,
+                                                                  name, JNI_FALSE, loader)
+                                    : nullptr;
+    env->ExceptionClear();
+    return found != nullptr;
+}

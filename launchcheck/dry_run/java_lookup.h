@@ -18,3 +18,8 @@ void lookUpMainClass(JNIEnv* env, const char* slashedName);
 // up where the main class is, without initialising it; records whether
 // it is there.
 void lookUpSystemLoader(JNIEnv* env, const char* dottedName);
+
+// Loads the class dottedName (dotted) where the main class is found,
+// without initialising it; true when it is there. The VM's class-loading
+// log then names where the class came from.
+bool loadWithoutInitialising(JNIEnv* env, const char* dottedName);

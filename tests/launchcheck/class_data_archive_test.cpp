@@ -393,7 +393,7 @@ TEST(ClassDataArchive, FolderNamesBesideTheLaunchersStart)
             std::string folder = joinPath(l.elsewhere, "x#y");
             makeFolder(folder);
             second = joinPath(folder, "other.jar");
-            copyFile(PROBE_JAR, second);
+            copyFile(EXTRA_JAR, second);
             classPath += ":" + second;
         }
         writeFile(joinPath(l.folder, "viewer.properties"),
