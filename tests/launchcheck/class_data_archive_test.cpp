@@ -446,6 +446,58 @@ TEST(ClassDataArchive, FolderNamesBesideTheLaunchersStart)
     }
 }
 
+// A folder renamed after the archive was made, both ways: the verdict is
+// what the VM does (its class-loading log in the launcher's own start),
+// not a rule applied to today's path.
+TEST(ClassDataArchive, RenamedFolderBesideTheLaunchersStart)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    struct Case {
+        const char* name;
+        std::string madeIn;
+        std::string renamed;
+    };
+    const Case cases[] = {
+        {"blank_to_plain", "my app", "my-app"},
+        {"plain_to_blank", "my-app", "my app"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout l = layOut(std::string("archive_renamed_") + c.name, OWN_VM, options(""), c.madeIn);
+        ProgramRun made = makeArchive(l);
+        ASSERT_EQ(made.status, 0) << made.output;
+        std::string renamed = l.folder.substr(0, l.folder.size() - c.madeIn.size()) + c.renamed;
+        ASSERT_EQ(std::rename(l.folder.c_str(), renamed.c_str()), 0);
+        l.folder = renamed;
+        l.launcher = joinPath(renamed, launcherName);
+        ProgramRun checked = check(l);
+        EXPECT_EQ(checked.status, 0) << checked.output;
+        const std::string source = mainClassSource(l, "lib/probe.jar");
+        const std::string last = lastLine(checked.output);
+        if (source == "shared objects file (top)") {
+            EXPECT_NE(checked.output.find("used: yes: the VM mapped it as it started, and served "),
+                      std::string::npos)
+                << checked.output;
+            EXPECT_EQ(last.find("warning"), std::string::npos) << last;
+        } else {
+            EXPECT_EQ(source, "file:" + joinPath(renamed, "lib/probe.jar"));
+            EXPECT_NE(checked.output.find("used: in part: the VM maps it for the runtime's "
+                                          "classes, but loads the application's classes from "
+                                          "their jars, since "),
+                      std::string::npos)
+                << checked.output;
+            EXPECT_NE(last.find("1 warning: class-data archive app.jsa serves only in part: "),
+                      std::string::npos)
+                << last;
+            EXPECT_NE(checked.output.find("it is now " + joinPath(renamed, "lib/probe.jar") +
+                                          ": make it again"),
+                      std::string::npos)
+                << checked.output;
+        }
+    }
+}
+
 // -Xshare:off maps no archive, and a VM that ends the process under
 // -Xshare:on for another reason is not said to refuse its archive.
 TEST(ClassDataArchive, OffAndOtherRefusals)
