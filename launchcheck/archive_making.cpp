@@ -140,6 +140,20 @@ long fileSize(const char* path)
     return size;
 }
 
+const char* stopName(int signal)
+{
+    switch (signal) {
+    case 2:
+        return "SIGINT (Ctrl-C)";
+    case 15:
+        return "SIGTERM";
+    case 1:
+        return "SIGHUP";
+    default:
+        return "a signal to end";
+    }
+}
+
 int notMade(const char* temporary, const char* why)
 {
     if (temporary[0] != '\0')
@@ -227,6 +241,15 @@ int makeArchive(const CheckCommand& command)
     char why[3 * lineCapacity];
     if (end == ChildEnd::notStarted)
         return notMade(temporary, "the training start could not be started");
+    if (end == ChildEnd::interrupted) {
+        // The child's whole group is ended; what the VM began to write goes.
+        const int signal = childStopSignal();
+        std::snprintf(why, sizeof why, "the check got %s and ended the training start; %s is as "
+                      "it was",
+                      stopName(signal), g_archive[0] != '\0' ? g_archive : "the archive");
+        notMade(temporary, why);
+        return 128 + signal;
+    }
     if (g_refused)
         return notMade(temporary, g_refusal);
     if (!g_created) {

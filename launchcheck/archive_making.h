@@ -13,5 +13,7 @@
 constexpr unsigned trainingSeconds = 3600;
 
 // Prints the application's own output, then one line: what was made, or
-// why nothing was. 0 when the archive was made, 1 when not.
+// why nothing was. 0 when the archive was made, 1 when not, 128 + the
+// signal's number when the check was asked to end meanwhile (the training
+// start is ended first, its temporary file removed).
 int makeArchive(const CheckCommand& command);

@@ -14,6 +14,7 @@
 #include "dry_run/dry_run.h"
 #include "archive_making.h"
 #include "dry_run/archive_training.h"
+#include "dry_run/child_process.h"
 #include "dry_run/class_data_archive.h"
 #include "dry_run/dry_run_child.h"
 #include "file_locations.h"
@@ -160,6 +161,8 @@ int main(int argc, char** argv)
     }
     if (command.mode == CheckMode::makeArchive)
         return makeArchive(command);
+    if (command.mode == CheckMode::child)
+        endWithTheCheck();
     if (command.mode == CheckMode::child && command.trainArchive != nullptr)
         return runTrainingChild(command.launcher, command.windowed, command.argumentCount,
                                 command.arguments, command.tail, command.trainArchive);

@@ -14,10 +14,11 @@ constexpr std::size_t sourceTextCapacity = 1024;
 constexpr std::size_t sourceClassCapacity = 256;
 constexpr std::size_t digestTextCapacity = 65;
 
-// The log the training start and the dry run hand the VM: on standard
-// output, decorated with its tags alone, so that it stands apart from a
-// log the options ask for (decorated with the time as well).
-constexpr char classLoadLogOption[] = "-Xlog:class+load=info:stdout:tags";
+// The log the training start and the dry run hand the VM: on the error
+// stream, which the VM's own warnings do not use (its decorations are the
+// stream's, for every log written there), decorated with its tags alone,
+// so that it stands apart from a log the options ask for.
+constexpr char classLoadLogOption[] = "-Xlog:class+load=info:stderr:tags";
 
 // The archive of the application in -XX:SharedArchiveFile=VALUE as HotSpot
 // reads it: "BASE" + the class path separator + "TOP" names the runtime's

@@ -15,10 +15,14 @@ enum class ChildEnd {
     crashed,     // ended by a signal or an exception the program did not handle
     timedOut,    // still running after the time limit: ended by the check
     notStarted,  // it could not be started
+    interrupted, // the check was asked to end (Ctrl-C, SIGTERM): the child was ended first
 };
 
 // Runs this program with arguments[0, count) (its own name not among them)
 // in the current directory, with no input, and waits at most `seconds`.
+// Linux: the child leads a process group of its own, which is ended whole
+// (SIGKILL) at the time limit or when the check gets SIGINT, SIGTERM or
+// SIGHUP meanwhile (interrupted; childStopSignal names it).
 // Windows: from a copy in a fresh folder of its own in the temporary
 // folder, beside it the launcher's manifest as its file (the loader reads
 // that for a program without its own), so that the child runs in the
@@ -27,6 +31,13 @@ enum class ChildEnd {
 // The child's environment lacks the variables environment_options.h names.
 ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, LineSink sink,
                   int& exitStatus);
+
+// The signal that ended the last runChild that ended interrupted.
+int childStopSignal();
+
+// Inside the child, first: ends it when the check ends, however the check
+// ends (Linux: the parent's death signal).
+void endWithTheCheck();
 
 // Why the last runChild that ended notStarted could not start it: the
 // system's error code (Windows' GetLastError, Linux's errno), 0 when the

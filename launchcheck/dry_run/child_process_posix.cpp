@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -84,12 +85,68 @@ void launcherOwnPath(const char* given, char* out, std::size_t capacity)
 namespace {
 
 unsigned long g_startError;
+volatile sig_atomic_t g_stopSignal;
+int g_lastStopSignal;
+
+void noteStop(int signal)
+{
+    g_stopSignal = signal;
+}
+
+const int g_stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// While a child runs, the signals that end the check are caught, and held
+// but for the wait, so that none is lost between a look and the wait.
+struct StopSignals {
+    struct sigaction old[3];
+    sigset_t oldMask;
+    sigset_t waitMask;
+};
+
+void catchStopSignals(StopSignals& saved)
+{
+    g_stopSignal = 0;
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int signal : g_stopSignals)
+        sigaddset(&blocked, signal);
+    sigprocmask(SIG_BLOCK, &blocked, &saved.oldMask);
+    saved.waitMask = saved.oldMask;
+    struct sigaction action = {};
+    action.sa_handler = noteStop;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < 3; ++i) {
+        sigaction(g_stopSignals[i], &action, &saved.old[i]);
+        sigdelset(&saved.waitMask, g_stopSignals[i]);
+    }
+}
+
+void restoreStopSignals(const StopSignals& saved)
+{
+    for (int i = 0; i < 3; ++i)
+        sigaction(g_stopSignals[i], &saved.old[i], nullptr);
+    sigprocmask(SIG_SETMASK, &saved.oldMask, nullptr);
+}
 
 }  // namespace
 
 unsigned long childStartError()
 {
     return g_startError;
+}
+
+int childStopSignal()
+{
+    return g_lastStopSignal;
+}
+
+void endWithTheCheck()
+{
+    const pid_t check = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The check ended before the death signal was asked for.
+    if (getppid() != check)
+        _exit(1);
 }
 
 ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, LineSink sink,
@@ -119,11 +176,22 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    // A group of its own: the VM's and the application's processes end
+    // together, and a terminal's Ctrl-C reaches the check, which ends them.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    g_lastStopSignal = 0;
+    StopSignals saved;
+    catchStopSignals(saved);
     pid_t child = 0;
-    int spawned = posix_spawn(&child, self, &actions, nullptr, argv, g_environment);
+    int spawned = posix_spawn(&child, self, &actions, &attributes, argv, g_environment);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     close(pipeEnds[1]);
     if (spawned != 0) {
+        restoreStopSignals(saved);
         close(pipeEnds[0]);
         g_startError = static_cast<unsigned long>(spawned);
         return ChildEnd::notStarted;
@@ -133,28 +201,35 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     bool timedOut = false;
     char buffer[4096];
     for (;;) {
+        if (g_stopSignal != 0)
+            break;
         long left = deadline - millisecondsNow();
         if (left <= 0) {
             timedOut = true;
             break;
         }
         pollfd wait = {pipeEnds[0], POLLIN, 0};
-        int ready = poll(&wait, 1, static_cast<int>(left));
-        if (ready < 0)
-            continue;
-        if (ready == 0)
+        timespec limit = {left / 1000, (left % 1000) * 1000000L};
+        int ready = ppoll(&wait, 1, &limit, &saved.waitMask);
+        if (ready <= 0)
             continue;
         ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
         if (got <= 0)
             break;  // every writer has closed its end: the child has ended
         takeOutputBytes(buffer, static_cast<std::size_t>(got), sink);
     }
-    if (timedOut)
-        kill(child, SIGKILL);
+    const int stop = g_stopSignal;
+    if (timedOut || stop != 0)
+        kill(-child, SIGKILL);
     close(pipeEnds[0]);
     finishOutputLines(sink);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    restoreStopSignals(saved);
+    if (stop != 0) {
+        g_lastStopSignal = stop;
+        return ChildEnd::interrupted;
     }
     if (timedOut)
         return ChildEnd::timedOut;

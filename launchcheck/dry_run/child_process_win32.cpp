@@ -180,6 +180,32 @@ bool environmentValue(const char* name, char* out, std::size_t capacity)
 namespace {
 
 unsigned long g_startError;
+volatile LONG g_stopEvent;
+int g_lastStopSignal;
+
+// Ctrl-C, Ctrl-Break or the console closing while a child runs: the check
+// ends the child's job first.
+BOOL WINAPI noteStop(DWORD event)
+{
+    InterlockedExchange(&g_stopEvent, static_cast<LONG>(event) + 1);
+    return TRUE;
+}
+
+// A job that ends every process in it when its last handle closes, the
+// check's own end included; null when the system offers none.
+HANDLE killingJob()
+{
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job == nullptr)
+        return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        CloseHandle(job);
+        return nullptr;
+    }
+    return job;
+}
 
 // The system's reason for a start that failed, kept for childStartError.
 ChildEnd notStartedBecause(DWORD error)
@@ -193,6 +219,15 @@ ChildEnd notStartedBecause(DWORD error)
 unsigned long childStartError()
 {
     return g_startError;
+}
+
+int childStopSignal()
+{
+    return g_lastStopSignal;
+}
+
+void endWithTheCheck()
+{
 }
 
 ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, LineSink sink,
@@ -238,9 +273,25 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     for (int i = 0; i < environmentOptionCount(); ++i)
         SetEnvironmentVariableA(environmentOptionName(i), nullptr);
     bool placed = placeCopy();
+    g_lastStopSignal = 0;
+    InterlockedExchange(&g_stopEvent, 0);
+    HANDLE job = killingJob();
     BOOL started = placed && CreateProcessW(g_copy, g_wideCommandLine, nullptr, nullptr, TRUE,
-                                            CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+                                            CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr,
+                                            &startup, &process);
     const DWORD startError = started ? 0 : GetLastError();
+    if (started) {
+        // Without a job (the system refuses one) the child still runs.
+        if (job != nullptr && !AssignProcessToJobObject(job, process.hProcess)) {
+            CloseHandle(job);
+            job = nullptr;
+        }
+        ResumeThread(process.hThread);
+        SetConsoleCtrlHandler(noteStop, TRUE);
+    } else if (job != nullptr) {
+        CloseHandle(job);
+        job = nullptr;
+    }
     CloseHandle(writeEnd);
     if (nothing != INVALID_HANDLE_VALUE)
         CloseHandle(nothing);
@@ -253,17 +304,24 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
 
     ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
     bool timedOut = false;
+    LONG stop = 0;
     for (;;) {
         drain(readEnd, sink);
         if (WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0)
             break;
-        if (GetTickCount64() >= deadline) {
-            timedOut = true;
+        stop = InterlockedCompareExchange(&g_stopEvent, 0, 0);
+        timedOut = stop == 0 && GetTickCount64() >= deadline;
+        if (timedOut || stop != 0) {
+            if (job != nullptr)
+                TerminateJobObject(job, 1);
             TerminateProcess(process.hProcess, 1);
             WaitForSingleObject(process.hProcess, INFINITE);
             break;
         }
     }
+    SetConsoleCtrlHandler(noteStop, FALSE);
+    if (job != nullptr)
+        CloseHandle(job);
     drain(readEnd, sink);
     finishOutputLines(sink);
     DWORD code = 0;
@@ -271,6 +329,11 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     CloseHandle(process.hProcess);
     CloseHandle(readEnd);
     removeCopy();
+    if (stop != 0) {
+        // As a console program ended by Ctrl-C reports it: SIGINT's number.
+        g_lastStopSignal = 2;
+        return ChildEnd::interrupted;
+    }
     if (timedOut)
         return ChildEnd::timedOut;
     // Status codes of unhandled exceptions: access violation and its kin.

@@ -403,7 +403,14 @@ ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** a
         childArguments[used++] = tail;
     for (int i = 1; tail == nullptr && i < count && used < maxChildArguments; ++i)
         childArguments[used++] = arguments[i];
-    return runChild(childArguments, used, dryRunSeconds, takeLine, exitStatus);
+    ChildEnd end = runChild(childArguments, used, dryRunSeconds, takeLine, exitStatus);
+    if (end == ChildEnd::interrupted) {
+        // Asked to end: the child is ended already, and no prediction stands.
+        std::printf("interrupted (signal %d): the dry run's child was ended\n", childStopSignal());
+        std::fflush(stdout);
+        std::exit(128 + childStopSignal());
+    }
+    return end;
 }
 
 bool archiveRefused()

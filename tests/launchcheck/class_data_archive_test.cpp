@@ -24,7 +24,12 @@
 #include "test_support.h"
 
 #ifndef _WIN32
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 #endif
 
@@ -149,6 +154,97 @@ void makeFresh(const Layout& l)
     ASSERT_EQ(made.status, 0) << made.output;
     ASSERT_TRUE(exists(joinPath(l.folder, jsa)));
 }
+
+void writeOptions(const Layout& l, const std::string& optionText)
+{
+    writeFile(joinPath(l.folder, "viewer.properties"),
+              "java_jvmpath=" + std::string(OWN_VM) + "\njava_options=" + optionText +
+                  "\njava_mainclass=ArchiveProbe\n");
+}
+
+// The class-loading log of the launcher's real start with these options:
+// where the class came from ("(not loaded)" when it was not).
+std::string classSource(const Layout& l, const std::string& optionText, const std::string& name)
+{
+    writeOptions(l, "-Xlog:class+load " + optionText);
+    ProgramRun launched = launch(l);
+    EXPECT_EQ(launched.status, 0) << launched.output;
+    const std::string mark = " " + name + " source: ";
+    std::size_t at = launched.output.find(mark);
+    if (at == std::string::npos)
+        return "(not loaded)";
+    at += mark.size();
+    return launched.output.substr(at, launched.output.find('\n', at) - at);
+}
+
+// The processes whose command line holds text (the training start's VM).
+int processesHolding(const std::string& text)
+{
+    int found = 0;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr)
+        return -1;
+    while (dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+            continue;
+        std::string folder = std::string("/proc/") + entry->d_name;
+        std::string stat = readFile(folder + "/stat");
+        std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z')
+            continue;
+        std::string command = readFile(folder + "/cmdline");
+        for (char& c : command)
+            c = c == '\0' ? ' ' : c;
+        found += command.find(text) != std::string::npos ? 1 : 0;
+    }
+    closedir(proc);
+    return found;
+}
+
+// launchcheck --make-archive started as a terminal starts a command: the
+// leader of its own process group, its output to a file.
+pid_t startMaking(const Layout& l, const std::string& outputPath)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int nothing = open("/dev/null", O_RDONLY);
+        if (output < 0 || nothing < 0 || chdir(l.elsewhere.c_str()) != 0)
+            _exit(127);
+        dup2(nothing, 0);
+        dup2(output, 1);
+        dup2(output, 2);
+        std::string program = LAUNCHCHECK;
+        execl(program.c_str(), program.c_str(), "--make-archive", l.launcher.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    setpgid(child, child);
+    return child;
+}
+
+// Waits for text in the file, at most about a minute (a bound, not a measure).
+bool waitForText(const std::string& path, const std::string& text)
+{
+    for (int i = 0; i < 600; ++i) {
+        if (readFile(path).find(text) != std::string::npos)
+            return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+// Waits until no process holds text, at most about ten seconds.
+int processesLeft(const std::string& text)
+{
+    int left = processesHolding(text);
+    for (int i = 0; i < 100 && left > 0; ++i) {
+        usleep(100000);
+        left = processesHolding(text);
+    }
+    return left;
+}
 #endif
 
 }  // namespace
@@ -230,6 +326,9 @@ TEST(ClassDataArchive, RefusedInOneLineWithNothingWritten)
         {"share_off", OWN_VM, options("off"), nullptr,
          "no archive made: the options hold -Xshare:off, under which the VM neither uses an "
          "archive nor makes one: leave it out"},
+        {"shared_spaces_off", OWN_VM, options("", "-XX:-UseSharedSpaces"), nullptr,
+         "no archive made: the options hold -XX:-UseSharedSpaces, under which the VM neither "
+         "uses an archive nor makes one: leave it out"},
         {"no_archive_named", OWN_VM, "-Djava.class.path=lib/probe.jar", nullptr,
          "no archive made: the options name no -XX:SharedArchiveFile=: add one to java_options "
          "(-XX:SharedArchiveFile=app.jsa, relative to the launcher's folder)"},
@@ -495,6 +594,277 @@ TEST(ClassDataArchive, RenamedFolderBesideTheLaunchersStart)
                       std::string::npos)
                 << checked.output;
         }
+    }
+}
+
+// A training start ended from outside, however: the check ends its VM
+// (the whole process group), removes what the VM began to write, keeps
+// the old archive and says so in one line; a check ended by SIGKILL still
+// takes the VM with it.
+TEST(ClassDataArchive, InterruptedTrainingLeavesNothing)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    struct Case {
+        const char* name;
+        int signal;
+        bool toGroup;  // as a terminal's Ctrl-C: to the foreground process group
+        std::string line;  // empty: the check cannot say anything
+        int status;
+    };
+    const Case cases[] = {
+        {"ctrl_c", SIGINT, true,
+         "no archive made: the check got SIGINT (Ctrl-C) and ended the training start; app.jsa "
+         "is as it was",
+         130},
+        {"sigterm", SIGTERM, false,
+         "no archive made: the check got SIGTERM and ended the training start; app.jsa is as it "
+         "was",
+         143},
+        {"sigkill", SIGKILL, false, "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout l = layOut(std::string("archive_interrupted_") + c.name, OWN_VM, options(""), "app");
+        makeFresh(l);
+        const std::string old = readFile(joinPath(l.folder, jsa));
+        writeOptions(l, options("", "-Dprobe.wait=yes"));
+        const std::string outputPath = joinPath(l.elsewhere, "output.txt");
+        pid_t check = startMaking(l, outputPath);
+        ASSERT_TRUE(waitForText(outputPath, "waiting\n")) << readFile(outputPath);
+        kill(c.toGroup ? -check : check, c.signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(check, &status, 0), check);
+        const std::string output = readFile(outputPath);
+        if (c.line.empty()) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << output;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status)) << output;
+            EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << output;
+            EXPECT_EQ(output, "Current directory: " + l.folder +
+                                  "\napplication archive mapped: no\nwaiting\n" + c.line + "\n");
+        }
+        EXPECT_EQ(processesLeft(l.launcher + " --"), 0) << "the training start's VM still runs";
+        expectNoPart(l.folder);
+        EXPECT_EQ(readFile(joinPath(l.folder, jsa)) == old, true) << "the old archive changed";
+    }
+}
+
+// A training start that ends with a status other than 0 makes nothing, and
+// the refusal quotes the application's last line, not the VM's own lines
+// about the archive it wrote as it ended (a class of Java 5, which HotSpot
+// leaves out with a warning), which are held back.
+TEST(ClassDataArchive, TrainingEndingWithAStatusIsRefused)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    Layout l = layOut("archive_status", OWN_VM, options(""), "app");
+    makeFresh(l);
+    const std::string old = readFile(joinPath(l.folder, jsa));
+    std::string oldClass = readFile(OLD_CLASS);
+    ASSERT_GT(oldClass.size(), 8u);
+    oldClass[6] = 0;
+    oldClass[7] = 49;
+    writeFile(joinPath(l.elsewhere, "ArchiveOld.class"), oldClass);
+    ProgramRun jar = runProgram("/bin/sh",
+                                {"-c", "jar --create --file '" + joinPath(l.folder, "lib/old.jar") +
+                                           "' ArchiveOld.class"},
+                                l.elsewhere);
+    ASSERT_EQ(jar.status, 0) << jar.output << jar.errorOutput;
+    writeOptions(l, "-XX:SharedArchiveFile=app.jsa -Dprobe.exit=3 "
+                    "-Djava.class.path=lib/probe.jar:lib/old.jar");
+    ProgramRun made = makeArchive(l);
+    EXPECT_EQ(made.status, 1) << made.output;
+    EXPECT_EQ(lastLine(made.output),
+              "no archive made: the training start ended with status 3 (its last line: boom)")
+        << made.output;
+    EXPECT_EQ(made.output.find("[cds]"), std::string::npos) << made.output;
+    EXPECT_EQ(readFile(joinPath(l.folder, jsa)) == old, true) << "the old archive changed";
+    expectNoPart(l.folder);
+    // The VM did write its archive and its warning: the check's refusal is
+    // what keeps it out.
+    writeOptions(l, "-XX:ArchiveClassesAtExit=direct.jsa -Dprobe.exit=3 "
+                    "-Djava.class.path=lib/probe.jar:lib/old.jar");
+    ProgramRun direct = launch(l);
+    EXPECT_EQ(direct.status, 3);
+    EXPECT_NE((direct.output + direct.errorOutput).find("[warning][cds]"), std::string::npos)
+        << direct.output << direct.errorOutput;
+    EXPECT_TRUE(exists(joinPath(l.folder, "direct.jsa")));
+}
+
+// A jar rebuilt to the same size and copied with its time kept: HotSpot
+// runs the old classes from the archive; the check tells by the jars'
+// contents recorded beside the archive.
+TEST(ClassDataArchive, RebuiltJarOfTheSameSizeAndTime)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    Layout l = layOut("archive_rebuilt", OWN_VM, options(""), "app");
+    const std::string jar = joinPath(l.folder, "lib/extra.jar");
+    copyFile(EXTRA_JAR, jar);
+    const std::string optionText = "-XX:SharedArchiveFile=app.jsa -Djava.class.path=lib/probe.jar:lib/extra.jar";
+    writeOptions(l, optionText);
+    makeFresh(l);
+    EXPECT_NE(launch(l).output.find("version: one"), std::string::npos);
+    struct stat before;
+    ASSERT_EQ(stat(jar.c_str(), &before), 0);
+    // As cp -p or touch -r leave it.
+    std::string rebuilt = readFile(EXTRA_TWO_JAR);
+    ASSERT_EQ(rebuilt.size(), static_cast<std::size_t>(before.st_size));
+    std::remove(jar.c_str());
+    writeFile(jar, rebuilt);
+    utimbuf times = {before.st_atime, before.st_mtime};
+    ASSERT_EQ(utime(jar.c_str(), &times), 0);
+
+    ProgramRun launched = launch(l);
+    EXPECT_EQ(launched.status, 0);
+    // The VM's truth: the old class, from the archive.
+    EXPECT_NE(launched.output.find("version: one"), std::string::npos) << launched.output;
+    EXPECT_EQ(classSource(l, optionText, "ArchiveExtra"), "shared objects file (top)");
+    writeOptions(l, optionText);
+    ProgramRun checked = check(l);
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(lastLine(checked.output)
+                  .find("1 warning: class-data archive app.jsa was made from another " + jar +
+                        " of the same size and time: the VM runs the old classes from the "
+                        "archive; make it again"),
+              std::string::npos)
+        << checked.output;
+
+    // Made again: the new class, and no warning.
+    makeFresh(l);
+    EXPECT_NE(launch(l).output.find("version: two"), std::string::npos);
+    checked = check(l);
+    EXPECT_EQ(lastLine(checked.output).find("warning"), std::string::npos) << checked.output;
+}
+
+// A manifest's Class-Path entry given as an absolute path: HotSpot 17
+// looks for it under the jar's folder, so that jar's classes load from it
+// at every start; a relative entry to the same jar is served.
+TEST(ClassDataArchive, AbsoluteClassPathEntryOfAManifest)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    struct Case {
+        const char* name;
+        bool absolute;
+    };
+    for (const Case& c : {Case{"absolute", true}, Case{"relative", false}}) {
+        SCOPED_TRACE(c.name);
+        Layout l = layOut(std::string("archive_manifest_") + c.name, OWN_VM, options(""), "app");
+        const std::string extra = joinPath(l.elsewhere, "extra.jar");
+        copyFile(EXTRA_JAR, extra);
+        const std::string entry = c.absolute ? extra : "../../elsewhere/extra.jar";
+        ProgramRun jar = runProgram(
+            "/bin/sh",
+            {"-c", "printf 'Class-Path: " + entry + "\\n' > m.txt && jar --create --file "
+                   "lib/app.jar --manifest m.txt && rm m.txt"},
+            l.folder);
+        ASSERT_EQ(jar.status, 0) << jar.output << jar.errorOutput;
+        const std::string optionText =
+            "-XX:SharedArchiveFile=app.jsa -Djava.class.path=lib/probe.jar:lib/app.jar";
+        writeOptions(l, optionText);
+        makeFresh(l);
+        const std::string source = classSource(l, optionText, "ArchiveExtra");
+        writeOptions(l, optionText);
+        ProgramRun checked = check(l);
+        EXPECT_EQ(checked.status, 0) << checked.output;
+        const std::string last = lastLine(checked.output);
+        if (!c.absolute) {
+            EXPECT_EQ(source, "shared objects file (top)");
+            EXPECT_NE(checked.output.find("used: yes: the VM mapped it as it started"),
+                      std::string::npos)
+                << checked.output;
+            EXPECT_EQ(last.find("warning"), std::string::npos) << last;
+            continue;
+        }
+        EXPECT_EQ(source, "file:" + extra);
+        EXPECT_NE(checked.output.find("used: in part: the VM maps it, but loads the classes of " +
+                                      extra + " from that jar, since HotSpot 17 looks for " +
+                                      extra + ", an absolute Class-Path entry of lib/app.jar, "
+                                      "under that jar's folder: make the entry relative to the "
+                                      "jar's folder, or put the jar on -Djava.class.path"),
+                  std::string::npos)
+            << checked.output;
+        EXPECT_NE(last.find("1 warning: class-data archive app.jsa serves only in part: the "
+                            "classes of " + extra + " load from their jars"),
+                  std::string::npos)
+            << last;
+    }
+}
+
+// A missing archive under -Xshare:auto takes the runtime's own archive
+// with it: the VM's log shows the runtime's classes read from its modules.
+TEST(ClassDataArchive, MissingArchiveDropsTheRuntimesOwn)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    Layout l = layOut("archive_missing_default", OWN_VM, options(""), "app");
+    EXPECT_EQ(classSource(l, "-Djava.class.path=lib/probe.jar", "java.lang.Object"),
+              "shared objects file");
+    EXPECT_EQ(classSource(l, options(""), "java.lang.Object"), "jrt:/java.base");
+    writeOptions(l, options(""));
+    ProgramRun checked = check(l);
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_NE(lastLine(checked.output)
+                  .find("will not be used: Specified shared archive not found (app.jsa).; without "
+                        "it the VM drops the runtime's own archive too, so this start is slower "
+                        "than one without -XX:SharedArchiveFile"),
+              std::string::npos)
+        << checked.output;
+}
+
+// Archive paths as HotSpot reads them: BASE:TOP names the application's
+// archive TOP on top of BASE; and an archive on another file system than
+// the launcher's folder, whose temporary file sits beside it.
+TEST(ClassDataArchive, ArchivePathsAsTheVmReadsThem)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    const std::string vm = OWN_VM;
+    const std::string runtimeArchive = vm.substr(0, vm.rfind('/')) + "/classes.jsa";
+    {
+        SCOPED_TRACE("base:top");
+        Layout l = layOut("archive_base_top", OWN_VM, options(""), "app");
+        copyFile(runtimeArchive, joinPath(l.folder, "base.jsa"));
+        const std::string optionText =
+            "-XX:SharedArchiveFile=base.jsa:app.jsa -Djava.class.path=lib/probe.jar";
+        writeOptions(l, optionText);
+        ProgramRun made = makeArchive(l);
+        EXPECT_EQ(made.status, 0) << made.output;
+        EXPECT_EQ(lastLine(made.output).rfind("made app.jsa in " + l.folder + ": ", 0), 0u)
+            << made.output;
+        EXPECT_TRUE(exists(joinPath(l.folder, "app.jsa")));
+        EXPECT_FALSE(exists(joinPath(l.folder, "base.jsa:app.jsa")));
+        expectNoPart(l.folder);
+        EXPECT_EQ(classSource(l, optionText, "ArchiveProbe"), "shared objects file (top)");
+        writeOptions(l, optionText);
+        ProgramRun checked = check(l);
+        EXPECT_NE(checked.output.find("used: yes: the VM mapped it as it started"),
+                  std::string::npos)
+            << checked.output;
+        EXPECT_EQ(lastLine(checked.output).find("warning"), std::string::npos) << checked.output;
+    }
+    {
+        SCOPED_TRACE("another file system");
+        Layout l = layOut("archive_other_file_system", OWN_VM, options(""), "app");
+        char shm[] = "/dev/shm/launchcheck-archive-XXXXXX";
+        struct stat folderInfo;
+        struct stat shmInfo;
+        if (stat("/dev/shm", &shmInfo) != 0 || stat(l.folder.c_str(), &folderInfo) != 0 ||
+            shmInfo.st_dev == folderInfo.st_dev || mkdtemp(shm) == nullptr) {
+            std::printf("(no other file system at /dev/shm: that case is not run)\n");
+            return;
+        }
+        const std::string archive = std::string(shm) + "/app.jsa";
+        writeOptions(l, "-XX:SharedArchiveFile=" + archive + " -Djava.class.path=lib/probe.jar");
+        ProgramRun made = makeArchive(l);
+        EXPECT_EQ(made.status, 0) << made.output;
+        EXPECT_TRUE(exists(archive));
+        expectNoPart(l.folder);
+        expectNoPart(shm);
+        EXPECT_NE(launch(l).output.find("application archive mapped: yes"), std::string::npos);
+        runProgram("/bin/rm", {"-rf", shm}, l.elsewhere);
     }
 }
 
