@@ -12,10 +12,11 @@
 #   - the Windows deliverables' sizes and imports, both widths;
 #   - the bridge's two channels under Wine, both widths, against the calls
 #     every query must make and against bare platform calls;
-#   - a real application, Debian's build tool ant (scripts/setup.sh installs
-#     it): its own script, the launcher, the launcher with the class-data
-#     archive launchcheck --make-archive made, and that with the C1 compiler
-#     alone.
+#   - real applications (scripts/setup.sh installs them): Debian's build
+#     tool ant, its JavaScript shell rhino, and its Swing editor jedit (to its
+#     first window, under Xvfb), each against its own script: the script, the
+#     launcher, the launcher with the class-data archive launchcheck
+#     --make-archive made, and (ant) that with the C1 compiler alone.
 # Every ratio compares figures taken in the same run, interleaved, so the
 # noise of a shared machine cancels out. ROUNDS (default 30) sets the number
 # of interleaved rounds per comparison, after WARMUP (default 3) rounds.
@@ -190,6 +191,107 @@ ant_rows() {
         - - "used" "$(case $used in yes*) echo yes ;; *) echo "no: $used" ;; esac)"
 }
 ant_rows
+
+# The rows of an application against its own script: its launchers (plain
+# and with the archive) in FOLDER, already configured, and the archive made
+# by the documented step, from app-train where there is one.
+#   app_rows WHAT FOLDER ARCHIVE SCRIPT-LABEL SCRIPT [ARG...]
+app_rows() {
+    local what=$1 folder=$2 archive=$3 label=$4 used trainer=app-archive
+    shift 4
+    [ ! -f "$folder/app-train" ] || trainer=app-train
+    quiet $native/launchcheck/launchcheck --make-archive "$folder/$trainer"
+    used=$($native/launchcheck/launchcheck "$folder/app-archive" | sed -n 's/^  used: //p')
+    measure "$nb/run_pairs" "$rounds" "$warmup" \
+        "$label" "$@" :: \
+        launcher "$folder/app-plain" :: \
+        archive "$folder/app-archive"
+    compare_rows "$result" "$what" archive "$label" - cpu -
+    compare_rows "$result" "$what" launcher "$label" - none -
+    compare_rows "$result" "$what" archive launcher - none none
+    row "  the archive, as launchcheck judges it" "$(stat -c %s "$folder/$archive" 2>/dev/null || echo 0) B" \
+        - - "used" "$(case $used in yes*) echo yes ;; *) echo "no: $used" ;; esac)"
+}
+
+# Two launchers in FOLDER, app-plain and app-archive, of one main class and
+# these options (the archive's named first in app-archive's).
+#   app_launchers FOLDER ARCHIVE MAIN OPTIONS
+app_launchers() {
+    local folder=$1 archive=$2 main=$3 options=$4 name
+    for name in plain archive; do
+        cp $native/launcher/conlauncher "$folder/app-$name"
+        [ $name = plain ] || options="-XX:SharedArchiveFile=$archive $options"
+        printf 'java_jvmpath=%s\njava_options=%s\njava_mainclass=%s\n' "$libjvm" "$options" "$main" \
+            >"$folder/app-$name.properties"
+    done
+}
+
+# 1c. A scripting language: Debian's JavaScript shell, a short script
+# through its own script and through the launcher (an adapter main hands
+# the shell the script).
+script_rows() {
+    local what="scripting language (Debian's rhino)" folder=$nb/launch-rhino
+    local jars=/usr/share/java/js.jar:/usr/share/java/jline.jar
+    if [ ! -f /usr/share/java/js.jar ] || [ ! -x /usr/bin/rhino ]; then
+        reason="rhino is not installed (scripts/setup.sh installs it)"
+        unmeasured_row "$what: wall, archive / rhino-script" -
+        return
+    fi
+    step "$what, $rounds rounds"
+    rm -rf "$folder"
+    mkdir -p "$folder/lib"
+    quiet "$jdk/bin/javac" -cp $jars -d "$folder/adapter" bench/ScriptMain.java
+    quiet "$jdk/bin/jar" --create --file "$folder/lib/script-main.jar" -C "$folder/adapter" .
+    rm -rf "$folder/adapter"
+    cp bench/bench.js "$folder/"
+    app_launchers "$folder" rhino.jsa ScriptMain \
+        "-Dbench.script=bench.js -Djava.class.path=lib/script-main.jar:$jars"
+    app_rows "$what" "$folder" rhino.jsa rhino-script /usr/bin/rhino "$folder/bench.js"
+}
+script_rows
+
+# 1d. A program with a window: Debian's Swing editor, timed to its first
+# window under Xvfb: an agent (bench/FirstWindow.java) ends each start when
+# a window shows, given to the editor's script through JAVA_TOOL_OPTIONS and
+# to the launcher in its options.
+editor_rows() {
+    local what="Swing editor to its first window (Debian's jedit)" folder=$nb/launch-jedit
+    local jar=/usr/share/jedit/jedit.jar display xvfb
+    if [ ! -f $jar ] || [ ! -x /usr/bin/jedit ] || ! command -v Xvfb >/dev/null; then
+        reason="jedit or Xvfb is not installed (scripts/setup.sh installs them)"
+        unmeasured_row "$what: wall, archive / jedit-script" -
+        return
+    fi
+    step "$what, $rounds rounds"
+    rm -rf "$folder"
+    mkdir -p "$folder/lib"
+    quiet "$jdk/bin/javac" -cp $jar -d "$folder/adapter" bench/EditorMain.java bench/FirstWindow.java
+    printf 'Premain-Class: FirstWindow\n' >"$folder/agent.mf"
+    quiet "$jdk/bin/jar" --create --file "$folder/lib/first-window.jar" --manifest "$folder/agent.mf" \
+        -C "$folder/adapter" FirstWindow.class
+    quiet "$jdk/bin/jar" --create --file "$folder/lib/editor-main.jar" -C "$folder/adapter" .
+    rm -rf "$folder/adapter" "$folder/agent.mf"
+    app_launchers "$folder" jedit.jsa EditorMain \
+        "-javaagent:lib/first-window.jar -Djava.class.path=lib/editor-main.jar:$jar"
+    # The same archive and class path, the adapter watching for the window.
+    cp $native/launcher/conlauncher "$folder/app-train"
+    printf 'java_jvmpath=%s\njava_options=%s\njava_mainclass=EditorMain\n' "$libjvm" \
+        "-XX:SharedArchiveFile=jedit.jsa -Dbench.watch=yes -Djava.class.path=lib/editor-main.jar:$jar" \
+        >"$folder/app-train.properties"
+    # A display of its own, the first free number from 90.
+    display=90
+    while [ -e /tmp/.X$display-lock ] || [ -e /tmp/.X11-unix/X$display ]; do display=$((display + 1)); done
+    Xvfb :$display -screen 0 1280x1024x24 -nolisten tcp >>"$log" 2>&1 &
+    xvfb=$!
+    local i
+    for i in $(seq 50); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
+    DISPLAY=:$display app_rows "$what" "$folder" jedit.jsa jedit-script \
+        /usr/bin/env "JAVA_TOOL_OPTIONS=-javaagent:$folder/lib/first-window.jar" /usr/bin/jedit \
+        -nosplash -noserver -nosettings
+    kill $xvfb
+    wait $xvfb 2>/dev/null || true
+}
+editor_rows
 
 # 2. The hot routines.
 step "configuration scan and option split"
