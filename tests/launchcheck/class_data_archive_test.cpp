@@ -537,6 +537,8 @@ TEST(ClassDataArchive, FolderNamesBesideTheLaunchersStart)
                             " load from their jars, since " + rule),
                   std::string::npos)
             << last;
+        // Made where it is: nothing moved since.
+        EXPECT_EQ(checked.output.find("make it again"), std::string::npos) << checked.output;
         EXPECT_NE(lastLine(made.output).find("the classes this start loaded but not " + whose +
                                              ", which the VM will load from their jars, since " +
                                              rule),
@@ -866,6 +868,33 @@ TEST(ClassDataArchive, ArchivePathsAsTheVmReadsThem)
         EXPECT_NE(launch(l).output.find("application archive mapped: yes"), std::string::npos);
         runProgram("/bin/rm", {"-rf", shm}, l.elsewhere);
     }
+}
+
+// A jar whose path is longer than the record's lines take: made and judged
+// all the same, its classes neither recorded nor watched, no byte written
+// past a buffer (the sanitize flavour tells).
+TEST(ClassDataArchive, JarPathLongerThanTheRecordTakes)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    Layout l = layOut("archive_long_path", OWN_VM, options(""), "app");
+    std::string folder = l.elsewhere;
+    for (int i = 0; i < 5; ++i) {
+        folder = joinPath(folder, std::string(200, static_cast<char>('a' + i)));
+        makeFolder(folder);
+    }
+    const std::string jar = joinPath(folder, "extra.jar");
+    ASSERT_GT(jar.size(), 1024u);
+    copyFile(EXTRA_JAR, jar);
+    writeOptions(l, "-XX:SharedArchiveFile=app.jsa -Djava.class.path=lib/probe.jar:" + jar);
+    ProgramRun made = makeArchive(l);
+    EXPECT_EQ(made.status, 0) << made.output;
+    EXPECT_NE(made.output.find("version: one"), std::string::npos) << made.output;
+    EXPECT_EQ(readFile(joinPath(l.folder, "app.jsa.jars")).find(jar), std::string::npos);
+    ProgramRun checked = check(l);
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("used: yes: the VM mapped it as it started"), std::string::npos)
+        << checked.output;
 }
 
 // -Xshare:off maps no archive, and a VM that ends the process under
