@@ -871,8 +871,7 @@ TEST(ClassDataArchive, ArchivePathsAsTheVmReadsThem)
 }
 
 // A jar whose path is longer than the record's lines take: made and judged
-// all the same, its classes neither recorded nor watched, no byte written
-// past a buffer (the sanitize flavour tells).
+// all the same, its classes neither recorded nor watched.
 TEST(ClassDataArchive, JarPathLongerThanTheRecordTakes)
 {
     if (std::string(OWN_VM).empty())
