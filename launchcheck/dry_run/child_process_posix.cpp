@@ -180,11 +180,14 @@ ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, Lin
     // together, and a terminal's Ctrl-C reaches the check, which ends them.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
     g_lastStopSignal = 0;
     StopSignals saved;
     catchStopSignals(saved);
+    // The child starts with the mask the check had, not the one it holds
+    // while it watches.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setsigmask(&attributes, &saved.oldMask);
     pid_t child = 0;
     int spawned = posix_spawn(&child, self, &actions, &attributes, argv, g_environment);
     posix_spawn_file_actions_destroy(&actions);
