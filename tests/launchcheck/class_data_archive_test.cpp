@@ -12,7 +12,14 @@
 //   - the verdict on a fresh, missing, touched-jar, other-build and
 //     other-heap archive under -Xshare:auto and -Xshare:on: the check's
 //     status is the launcher's, its warning or refusal quotes the VM, and
-//     the launcher maps the archive exactly when the check says it is used.
+//     the launcher maps the archive exactly when the check says it is used;
+//   - where the launcher's start takes the application's classes from (its
+//     class-loading log) beside the verdict: a folder renamed after the
+//     archive was made, a manifest's absolute Class-Path entry, a jar rebuilt
+//     to the same size and time (the old class runs), BASE:TOP, an archive
+//     on another file system, a missing archive taking the runtime's own;
+//   - training starts that end otherwise: Ctrl-C, SIGTERM and SIGKILL to
+//     the check, and a main that ends with System.exit(3).
 // With the Windows test VM, which has no class-data sharing: the check says
 // so, and no archive is made (the training start runs main, the VM writes
 // nothing).
