@@ -112,33 +112,17 @@ bool classPathNamesFolder(const char* classPath, char* found, std::size_t capaci
     }
 }
 
-// -XX:-UseSharedSpaces in any of the VM's spellings, the last one winning:
-// the VM then maps no base archive and makes none on top of it.
+// -XX:-UseSharedSpaces, the last of -XX:+ and -XX:- winning (HotSpot takes
+// no other spelling of a bool flag): the VM then maps no base archive and
+// makes none on top of it.
 bool sharingTurnedOff(const char* word, bool& off)
 {
-    const char flag[] = "UseSharedSpaces";
-    if (std::strncmp(word, "-XX:", 4) != 0)
-        return false;
-    const char* name = word + 4;
-    bool sign = *name == '+' || *name == '-';
-    const char* after = name + (sign ? 1 : 0) + sizeof flag - 1;
-    if (std::strncmp(name + (sign ? 1 : 0), flag, sizeof flag - 1) != 0)
-        return false;
-    if (sign && *after == '\0') {
-        off = *name == '-';
-        return true;
-    }
-    if (sign)
-        return false;
-    if (*after == ':')
-        ++after;
-    if (*after != '=')
-        return false;
-    ++after;
-    if (std::strcmp(after, "false") == 0 || std::strcmp(after, "0") == 0)
+    if (std::strcmp(word, "-XX:-UseSharedSpaces") == 0)
         off = true;
-    else if (std::strcmp(after, "true") == 0 || std::strcmp(after, "1") == 0)
+    else if (std::strcmp(word, "-XX:+UseSharedSpaces") == 0)
         off = false;
+    else
+        return false;
     return true;
 }
 

@@ -336,6 +336,10 @@ TEST(ClassDataArchive, RefusedInOneLineWithNothingWritten)
         {"shared_spaces_off", OWN_VM, options("", "-XX:-UseSharedSpaces"), nullptr,
          "no archive made: the options hold -XX:-UseSharedSpaces, under which the VM neither "
          "uses an archive nor makes one: leave it out"},
+        {"shared_spaces_off_last", OWN_VM,
+         options("", "-XX:+UseSharedSpaces -XX:-UseSharedSpaces"), nullptr,
+         "no archive made: the options hold -XX:-UseSharedSpaces, under which the VM neither "
+         "uses an archive nor makes one: leave it out"},
         {"no_archive_named", OWN_VM, "-Djava.class.path=lib/probe.jar", nullptr,
          "no archive made: the options name no -XX:SharedArchiveFile=: add one to java_options "
          "(-XX:SharedArchiveFile=app.jsa, relative to the launcher's folder)"},
