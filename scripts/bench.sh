@@ -283,6 +283,8 @@ editor_rows() {
     while [ -e /tmp/.X$display-lock ] || [ -e /tmp/.X11-unix/X$display ]; do display=$((display + 1)); done
     Xvfb :$display -screen 0 1280x1024x24 -nolisten tcp >>"$log" 2>&1 &
     xvfb=$!
+    # A failed step ends the script: the display goes with it.
+    trap 'kill $xvfb 2>/dev/null' EXIT
     local i
     for i in $(seq 50); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
     DISPLAY=:$display app_rows "$what" "$folder" jedit.jsa jedit-script \
@@ -290,6 +292,7 @@ editor_rows() {
         -nosplash -noserver -nosettings
     kill $xvfb
     wait $xvfb 2>/dev/null || true
+    trap - EXIT
 }
 editor_rows
 
