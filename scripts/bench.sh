@@ -284,7 +284,7 @@ editor_rows() {
     Xvfb :$display -screen 0 1280x1024x24 -nolisten tcp >>"$log" 2>&1 &
     xvfb=$!
     # A failed step ends the script: the display goes with it.
-    trap 'kill $xvfb 2>/dev/null' EXIT
+    trap "kill $xvfb 2>/dev/null" EXIT
     local i
     for i in $(seq 50); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
     DISPLAY=:$display app_rows "$what" "$folder" jedit.jsa jedit-script \
