@@ -38,8 +38,17 @@ StampFault readInput(const std::uint8_t* input, std::size_t inputSize)
 {
     const PeRead read = readPeHeaders(memorySource(input, inputSize), g_layout);
     g_rule = g_layout.rule;
+    // The loader reads headers cut by the file's end as zeros; the tool
+    // rewrites only whole ones.
+    if (read != PeRead::notPe && !g_layout.headersInFile)
+        return StampFault::cut;
     switch (read) {
-    case PeRead::ok: return StampFault::none;
+    case PeRead::ok:
+        // The loader takes alignments the format does not; a new section is
+        // laid out only by power-of-two ones.
+        if (g_layout.note == PeNote::alignment)
+            return StampFault::badHeaders;
+        return StampFault::none;
     case PeRead::notPe: return StampFault::notPe;
     case PeRead::truncated:
         return g_rule == PeRule::sectionOutsideFile ? StampFault::loaderRefuses : StampFault::cut;
