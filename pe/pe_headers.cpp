@@ -28,11 +28,17 @@ std::uint64_t sectorUp(std::uint64_t value)
     return (value + peSectorSize - 1) & ~std::uint64_t{peSectorSize - 1};
 }
 
-// What a section takes in memory: its virtual size (its file size when that
-// is zero), rounded to the page, as the loader maps it.
+// A section's size in memory: its virtual size, its file size when that is
+// zero.
+std::uint32_t sizeInMemory(const PeSection& section)
+{
+    return section.virtualSize != 0 ? section.virtualSize : section.rawSize;
+}
+
+// What a section takes in memory, rounded to the page, as the loader maps it.
 std::uint64_t memorySize(const PeSection& section)
 {
-    return pageUp(section.virtualSize != 0 ? section.virtualSize : section.rawSize);
+    return pageUp(sizeInMemory(section));
 }
 
 // The file bytes the loader maps for a section: from its offset rounded
@@ -124,8 +130,8 @@ PeNote formatNote(const PeHeaders& headers, std::uint32_t optionalSize, std::siz
         const PeSection& s = headers.sections[i];
         for (int j = 0; j < i; ++j) {
             const PeSection& t = headers.sections[j];
-            if (spansMeet(s.virtualAddress, s.virtualAddress + memorySize(s), t.virtualAddress,
-                          t.virtualAddress + memorySize(t)))
+            if (spansMeet(s.virtualAddress, s.virtualAddress + std::uint64_t{sizeInMemory(s)},
+                          t.virtualAddress, t.virtualAddress + std::uint64_t{sizeInMemory(t)}))
                 return PeNote::sectionsOverlapInMemory;
         }
     }

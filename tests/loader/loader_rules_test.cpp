@@ -1,0 +1,173 @@
+// The loader's rules against the loader: every rule run over the Windows
+// images Debian installs (each of which Wine loads, so none may be called
+// unloadable) and over programs linked here at unusual alignments, each
+// beside Wine's answer for it, measured by starting it under Wine 8 with a
+// timeout (a start that hangs or crashes counts as refused: the program
+// does not run). The check's answer is readPeHeaders', the stamping tool's
+// is stampImage's on the same bytes.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "byte_source.h"
+#include "pe_headers.h"
+#include "pe_stamp.h"
+
+namespace {
+
+std::vector<std::uint8_t> readAll(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return bytes;
+    std::uint8_t chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(file);
+    return bytes;
+}
+
+void walk(const std::string& folder, std::vector<std::string>& files)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            walk(path, files);
+        else if (S_ISREG(st.st_mode))
+            files.push_back(path);
+    }
+    closedir(dir);
+}
+
+std::uint8_t g_output[stampOutputCapacity];
+const std::uint8_t g_version[] = {0};
+
+// The stamping tool's answer: whether it refuses the input as one the
+// loader would not load.
+bool stampRefuses(const std::vector<std::uint8_t>& image)
+{
+    StampRequest request{};
+    request.stackReserve = 1u << 20;
+    std::size_t size = 0;
+    return stampImage(image.data(), image.size(), request, g_output, sizeof g_output, size) ==
+           StampFault::loaderRefuses;
+}
+
+}  // namespace
+
+// Wine's own libraries and programs, the mingw runtimes and libraries, and
+// Debian's installer for Windows: all load under Wine, so the rules refuse
+// none; the format's notes are counted.
+TEST(LoaderRules, DebiansWindowsImagesAreNeverCalledUnloadable)
+{
+    const char* folders[] = {"/usr/lib/x86_64-linux-gnu/wine", "/usr/lib/i386-linux-gnu/wine",
+                             "/usr/lib/gcc/i686-w64-mingw32", "/usr/lib/gcc/x86_64-w64-mingw32",
+                             "/usr/i686-w64-mingw32", "/usr/x86_64-w64-mingw32", "/usr/share/win32"};
+    std::vector<std::string> files;
+    for (const char* folder : folders)
+        walk(folder, files);
+    int images = 0;
+    std::map<std::string, int> notes;
+    bool installer = false;
+    static PeHeaders headers;
+    for (const std::string& path : files) {
+        ByteSource source;
+        if (!openFileSource(path.c_str(), source))
+            continue;
+        const PeRead read = readPeHeaders(source, headers);
+        closeFileSource(source);
+        if (read == PeRead::notPe)
+            continue;
+        ++images;
+        EXPECT_EQ(read, PeRead::ok) << path << ": " << peRuleText(headers.rule);
+        if (headers.note != PeNote::none)
+            ++notes[peNoteText(headers.note)];
+        if (path == "/usr/share/win32/win32-loader.exe")
+            installer = true;
+    }
+    std::printf("%d Windows images in %zu files, none refused\n", images, files.size());
+    for (const auto& note : notes)
+        std::printf("  %d: %s\n", note.second, note.first.c_str());
+    EXPECT_GT(images, 1000) << "Wine and mingw-w64 install over a thousand (scripts/setup.sh)";
+    EXPECT_TRUE(installer) << "win32-loader.exe, whose sections share file bytes (scripts/setup.sh)";
+}
+
+// Programs linked by mingw's ld and by lld at the alignments of the
+// format's asks, with what Wine 8 does when started on each.
+TEST(LoaderRules, LinkedAlignmentsAnsweredAsWineAnswers)
+{
+    enum Wine { runs, badFormat, crashes, hangs };
+    const struct {
+        const char* name;
+        Wine wine;
+        PeRule rule;
+        PeNote note;
+    } cases[] = {
+        {"ld32-4096-512", runs, PeRule::none, PeNote::none},
+        {"ld32-4096-1024", runs, PeRule::none, PeNote::none},
+        {"ld32-4096-4096", runs, PeRule::none, PeNote::none},
+        {"ld32-8192-512", runs, PeRule::none, PeNote::none},
+        {"ld32-65536-65536", runs, PeRule::none, PeNote::none},
+        // FileAlignment above 64 KiB: the format's ask, not the loader's.
+        {"ld32-131072-131072", runs, PeRule::none, PeNote::alignment},
+        // The loader reads file data from 512-byte boundaries: a section
+        // placed between two lands out of place.
+        {"ld32-4096-256", crashes, PeRule::sectionSector, PeNote::none},
+        {"ld32-4096-128", crashes, PeRule::sectionSector, PeNote::none},
+        {"ld64-4096-512", runs, PeRule::none, PeNote::none},
+        {"ld64-4096-256", hangs, PeRule::sectionSector, PeNote::none},
+        {"lld32-filealign16", crashes, PeRule::sectionSector, PeNote::none},
+        {"lld32-filealign64", crashes, PeRule::sectionSector, PeNote::none},
+        {"lld32-filealign256", crashes, PeRule::sectionSector, PeNote::none},
+        {"lld32-filealign512", runs, PeRule::none, PeNote::none},
+        {"lld32-filealign1024", runs, PeRule::none, PeNote::none},
+        {"lld32-filealign4096", runs, PeRule::none, PeNote::none},
+        {"lld64-filealign16", hangs, PeRule::sectionSector, PeNote::none},
+        {"lld64-filealign512", runs, PeRule::none, PeNote::none},
+        {"lld32-align8192", runs, PeRule::none, PeNote::none},
+        {"lld32-align65536", runs, PeRule::none, PeNote::none},
+        // Below the page the file is mapped as it lies: FileAlignment must
+        // be SectionAlignment, and each section at its own file offset.
+        {"ld32-1024-512", badFormat, PeRule::flatAlignment, PeNote::none},
+        {"tiny32-1024-512", badFormat, PeRule::flatAlignment, PeNote::none},
+        {"tiny64-1024-512", badFormat, PeRule::flatAlignment, PeNote::none},
+        {"lld32-align512", badFormat, PeRule::flatSectionPlace, PeNote::none},
+        {"lld32-align1024", badFormat, PeRule::flatAlignment, PeNote::none},
+        {"ld32-1024-1024", badFormat, PeRule::flatSectionPlace, PeNote::none},
+        {"ld32-2048-2048", badFormat, PeRule::flatSectionPlace, PeNote::none},
+        {"ld32-512-512", badFormat, PeRule::flatSectionPlace, PeNote::none},
+        {"lld32-align512-filealign512", badFormat, PeRule::flatSectionPlace, PeNote::none},
+        {"tiny32-512-512", runs, PeRule::none, PeNote::none},
+        {"tiny64-512-512", runs, PeRule::none, PeNote::none},
+    };
+    static PeHeaders headers;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> image = readAll(std::string(LOADER_IMAGES "/") + c.name + ".exe");
+        ASSERT_FALSE(image.empty());
+        const PeRead read = readPeHeaders(memorySource(image.data(), image.size()), headers);
+        EXPECT_EQ(read == PeRead::ok, c.wine == runs) << peRuleText(headers.rule);
+        EXPECT_EQ(headers.rule, c.rule) << peRuleText(headers.rule);
+        if (read == PeRead::ok) {
+            EXPECT_EQ(headers.note, c.note) << peNoteText(headers.note);
+        }
+        EXPECT_EQ(stampRefuses(image), c.wine != runs);
+    }
+}
