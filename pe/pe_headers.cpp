@@ -207,13 +207,10 @@ PeRead readPeHeaders(const ByteSource& source, PeHeaders& headers)
     headers.sectionTableAt = static_cast<std::uint32_t>(optionalOffset + optionalSize);
     const std::uint64_t tableEnd =
         std::uint64_t{headers.sectionTableAt} + sectionHeaderSize * static_cast<unsigned>(sections);
-    // The loader maps the headers (SizeOfHeaders, at least to the table's
-    // end) as far as the file holds them, the rest of their page zeros.
-    std::uint64_t mappedHeaders = headers.headersSize > tableEnd ? headers.headersSize : tableEnd;
-    if (mappedHeaders > source.size)
-        mappedHeaders = source.size;
+    // The loader reads the section table from the file, whole; the
+    // optional header before it may be cut short by the file's end.
     headers.headersInFile = headers.headersInFile && tableEnd <= source.size;
-    if (tableEnd > pageUp(mappedHeaders))
+    if (tableEnd > source.size)
         return refuse(headers, PeRead::truncated, PeRule::headersCut);
     for (int i = 0; i < sections; ++i) {
         unsigned char entry[sectionHeaderSize];

@@ -171,3 +171,41 @@ TEST(LoaderRules, LinkedAlignmentsAnsweredAsWineAnswers)
         EXPECT_EQ(stampRefuses(image), c.wine != runs);
     }
 }
+
+// Where the loader's reading ends, on a linked program (each measured under
+// Wine on a program of the same layout): the file may stop short of its
+// last section's last 512-byte block, the rest read as zeros; an optional
+// header may hold no data directory at all (the loader maps the program,
+// which then finds no imports).
+TEST(LoaderRules, TheLoadersReadingAtItsEdges)
+{
+    const std::vector<std::uint8_t> linked = readAll(LOADER_IMAGES "/ld32-4096-512.exe");
+    ASSERT_FALSE(linked.empty());
+    ASSERT_EQ(linked.size() % 512, 0u);
+    static PeHeaders headers;
+    ASSERT_EQ(readPeHeaders(memorySource(linked.data(), linked.size()), headers), PeRead::ok);
+
+    std::vector<std::uint8_t> cut(linked.begin(), linked.end() - 511);
+    EXPECT_EQ(readPeHeaders(memorySource(cut.data(), cut.size()), headers), PeRead::ok)
+        << peRuleText(headers.rule);
+    cut.resize(linked.size() - 512);
+    EXPECT_EQ(readPeHeaders(memorySource(cut.data(), cut.size()), headers), PeRead::truncated);
+    EXPECT_EQ(headers.rule, PeRule::sectionOutsideFile);
+
+    ASSERT_EQ(readPeHeaders(memorySource(linked.data(), linked.size()), headers), PeRead::ok);
+    std::vector<std::uint8_t> bare = linked;
+    const std::size_t table = headers.sectionTableAt;
+    const std::size_t directories = headers.directoryAt;
+    const std::size_t tableSize = 40u * static_cast<unsigned>(headers.sectionCount);
+    for (std::size_t i = 0; i < tableSize; ++i)
+        bare[directories + i] = linked[table + i];
+    const std::size_t optionalSize = directories - headers.optionalAt;
+    bare[headers.peAt + 20] = static_cast<std::uint8_t>(optionalSize);
+    bare[headers.peAt + 21] = static_cast<std::uint8_t>(optionalSize >> 8);
+    for (int i = 0; i < 4; ++i)
+        bare[directories - 4 + static_cast<std::size_t>(i)] = 0;
+    EXPECT_EQ(readPeHeaders(memorySource(bare.data(), bare.size()), headers), PeRead::ok)
+        << peRuleText(headers.rule);
+    EXPECT_EQ(headers.directoryCount, 0u);
+    EXPECT_EQ(headers.sectionTableAt, directories);
+}

@@ -307,6 +307,14 @@ TEST(PeStamp, TheLoadersHeaderRulesRefuseWithOneReason)
          PeRead::malformed, PeRule::directoryOutsideImage, PeNote::none, StampFault::loaderRefuses},
         {"SizeOfImage unaligned, covering once rounded up", optional + 56,
          layout.sizeOfImage - 1, PeRead::ok, PeRule::none, PeNote::none, StampFault::none},
+        {"SizeOfImage one byte into the last section's last page", optional + 56,
+         layout.sections[last].virtualAddress +
+             ((layout.sections[last].virtualSize + 0xfffu) & ~0xfffu) - 0xfff,
+         PeRead::ok, PeRule::none, PeNote::none, StampFault::none},
+        {"NumberOfRvaAndSizes past the optional header", layout.directoryAt - 4, 0x20, PeRead::ok,
+         PeRule::none, PeNote::directoryCount, StampFault::none},
+        {"the section table past SizeOfHeaders", optional + 60, layout.sectionTableAt + 40,
+         PeRead::ok, PeRule::none, PeNote::tableOutsideHeaders, StampFault::noRoomForSection},
     };
     StampRequest request{};
     request.version = g_version;
