@@ -1657,6 +1657,19 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
     // program with it; Wine fails to parse it and runs in the ANSI code page.
     std::string unversioned = manifest;
     unversioned.erase(unversioned.find(" manifestVersion=\"1.0\""), 22);
+    // Well-formed, but with a processing instruction the parser ignores the
+    // whole manifest (measured under Wine): the program starts in the ANSI
+    // code page, its activeCodePage unread.
+    std::string instruction = manifest;
+    instruction.insert(instruction.find("?>") + 2, "\n<?note kept?>");
+    // Padded by a comment to a size: the check reads as much as the
+    // stamping tool and the build take, 256 KiB less one. At the limit its
+    // code page is unknown to the check: one the loader does not read.
+    auto padded = [](std::string text, std::size_t size) {
+        const std::size_t room = size - text.size() - 8;
+        text.insert(text.find("?>") + 2, "\n<!--" + std::string(room, 'x') + "-->");
+        return text;
+    };
     auto beside = [](const std::string& text) {
         return [text](const Folder& f) {
             for (const char* name : programNames)
@@ -1691,6 +1704,20 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
            "Windows takes: its root element has no manifestVersion=\"1.0\"",
            "code page: none read"},
           path, "java_mainclass=Hello", {}, beside(unversioned)},
+         false},
+        {{"manifest_beside_past_64_kib", 0, 0,
+          {"70000 bytes, from the file beside it", "code page: UTF-8", started}, path,
+          "java_mainclass=Hello", {}, beside(padded(manifest, 70000))},
+         false},
+        {{"manifest_beside_at_the_tools_limit", -1, -1,
+          {"more than the 262143 bytes the tools read, from the file beside it"}, path,
+          "java_mainclass=Hello", {}, beside(padded(manifest2005, 262144))},
+         false},
+        {{"manifest_beside_with_an_instruction", -1, -1,
+          {"warning: the loader ignores this program's manifest beside it: it holds a processing "
+           "instruction, for which the side-by-side parser ignores the whole manifest",
+           "code page: none read"},
+          path, "java_mainclass=Hello", {}, beside(instruction)},
          false},
         {{"ansi_launcher_beyond_ascii", -1, -1, {"configuration path"}, path}, false},
     };
