@@ -148,6 +148,7 @@ bool peMappedFlat(const PeHeaders& headers)
 PeRead readPeHeaders(const ByteSource& source, PeHeaders& headers)
 {
     headers = {};
+    headers.fileSize = source.size;
     unsigned char dos[64];
     if (!source.read(source, 0, dos, 2) || dos[0] != 'M' || dos[1] != 'Z')
         return PeRead::notPe;
@@ -276,7 +277,9 @@ const char* peNoteText(PeNote note)
 bool peRvaSpan(const PeHeaders& headers, std::uint32_t rva, std::uint64_t& offset,
                std::uint32_t& length)
 {
-    for (int i = 0; i < headers.sectionCount; ++i) {
+    bool found = false;
+    // The last section holding it: the loader maps each over those before.
+    for (int i = headers.sectionCount - 1; i >= 0 && !found; --i) {
         const PeSection& section = headers.sections[i];
         // Only what the file holds: the rest of a section is zero-filled memory.
         std::uint32_t span = section.rawSize;
@@ -285,15 +288,20 @@ bool peRvaSpan(const PeHeaders& headers, std::uint32_t rva, std::uint64_t& offse
         if (rva >= section.virtualAddress && rva - section.virtualAddress < span) {
             offset = std::uint64_t{section.rawOffset} + (rva - section.virtualAddress);
             length = span - (rva - section.virtualAddress);
-            return true;
+            found = true;
         }
     }
-    if (rva < headers.headersSize) {
+    if (!found && rva < headers.headersSize) {
         offset = rva;
         length = headers.headersSize - rva;
-        return true;
+        found = true;
     }
-    return false;
+    // The loader reads zeros past the file's end; the place stays inside it.
+    if (!found || offset >= headers.fileSize)
+        return false;
+    if (length > headers.fileSize - offset)
+        length = static_cast<std::uint32_t>(headers.fileSize - offset);
+    return true;
 }
 
 bool peRvaToOffset(const PeHeaders& headers, std::uint32_t rva, std::uint32_t length,

@@ -107,6 +107,7 @@ struct PeHeaders {
     // The loader reads headers cut by the file's end as zeros; a tool that
     // writes them needs them whole.
     bool headersInFile;
+    std::uint64_t fileSize;
 };
 
 // Reads the DOS stub, the signature, the file header, the optional header
@@ -123,8 +124,8 @@ const char* peNoteText(PeNote note);
 bool peMappedFlat(const PeHeaders& headers);
 
 // Where rva lies in the file, and how many of the section's file bytes (or
-// the headers') follow it there, both from the one section holding it.
-// False when no section's file data holds it.
+// the headers') follow it there, both from the section the loader maps it
+// from, cut at the file's end. False when no file data holds it.
 bool peRvaSpan(const PeHeaders& headers, std::uint32_t rva, std::uint64_t& offset,
                std::uint32_t& length);
 

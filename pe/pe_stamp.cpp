@@ -133,7 +133,10 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
     if (fault != StampFault::none)
         return fault;
     const PeHeaders& layout = g_layout;
-    if (layout.directoryCount <= peDirectorySecurity)
+    // The loader reads entries past a short optional header from the
+    // section table's bytes; the tool writes only entries of the header.
+    if (layout.directoryCount <= peDirectorySecurity ||
+        layout.sectionTableAt < layout.directoryAt + 8 * (peDirectorySecurity + 1))
         return StampFault::badHeaders;
     // Any change to the file breaks its signature.
     if (layout.security.rva != 0 || layout.security.size != 0)

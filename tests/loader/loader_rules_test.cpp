@@ -208,4 +208,45 @@ TEST(LoaderRules, TheLoadersReadingAtItsEdges)
         << peRuleText(headers.rule);
     EXPECT_EQ(headers.directoryCount, 0u);
     EXPECT_EQ(headers.sectionTableAt, directories);
+
+    // No section, the file ending with an optional header that holds the
+    // first two directories while counting sixteen: the loader reads the
+    // rest from past the file's end, as zeros.
+    std::vector<std::uint8_t> headerOnly(linked.begin(), linked.begin() + static_cast<long>(directories + 16));
+    headerOnly[headers.peAt + 6] = 0;
+    headerOnly[headers.peAt + 7] = 0;
+    headerOnly[headers.peAt + 20] = static_cast<std::uint8_t>(optionalSize + 16);
+    headerOnly[headers.peAt + 21] = static_cast<std::uint8_t>((optionalSize + 16) >> 8);
+    EXPECT_EQ(readPeHeaders(memorySource(headerOnly.data(), headerOnly.size()), headers), PeRead::ok)
+        << peRuleText(headers.rule);
+    EXPECT_EQ(headers.directoryCount, 16u);
+    EXPECT_EQ(headers.note, PeNote::directoryCount);
+    for (std::uint32_t i = 2; i < peDirectoryCapacity; ++i) {
+        EXPECT_EQ(headers.directories[i].rva, 0u) << i;
+        EXPECT_EQ(headers.directories[i].size, 0u) << i;
+    }
+}
+
+// Mapped as it lies, every section must stand at its own file offset: the
+// first one moved, or the last, and Wine's loader refuses the program.
+TEST(LoaderRules, AFileMappedAsItLiesKeepsEverySectionInPlace)
+{
+    const std::vector<std::uint8_t> tiny = readAll(LOADER_IMAGES "/tiny32-512-512.exe");
+    ASSERT_FALSE(tiny.empty());
+    static PeHeaders headers;
+    ASSERT_EQ(readPeHeaders(memorySource(tiny.data(), tiny.size()), headers), PeRead::ok);
+    ASSERT_TRUE(peMappedFlat(headers));
+    const int last = headers.sectionCount - 1;
+    for (int moved : {0, last}) {
+        SCOPED_TRACE(moved);
+        std::vector<std::uint8_t> spoilt = tiny;
+        const std::size_t at = headers.sectionTableAt + 40u * static_cast<unsigned>(moved) + 20;
+        const std::uint32_t raw = headers.sections[moved].rawOffset + 0x200;
+        for (int i = 0; i < 4; ++i)
+            spoilt[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(raw >> (8 * i));
+        static PeHeaders read;
+        EXPECT_EQ(readPeHeaders(memorySource(spoilt.data(), spoilt.size()), read), PeRead::malformed);
+        EXPECT_EQ(read.rule, PeRule::flatSectionPlace);
+        EXPECT_TRUE(stampRefuses(spoilt));
+    }
 }

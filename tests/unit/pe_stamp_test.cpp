@@ -278,6 +278,8 @@ TEST(PeStamp, TheLoadersHeaderRulesRefuseWithOneReason)
          PeNote::sectionsOverlapInMemory, StampFault::none},
         {"two sections at one file offset", section(1, 20), layout.sections[0].rawOffset,
          PeRead::ok, PeRule::none, PeNote::none, StampFault::none},
+        {"an optional header of no known kind", optional, (le32(&in[optional]) & 0xffff0000u) | 0x30bu,
+         PeRead::malformed, PeRule::optionalHeader, PeNote::none, StampFault::loaderRefuses},
         {"a section over the headers", section(0, 12), 0, PeRead::malformed,
          PeRule::sectionOverHeaders, PeNote::none, StampFault::loaderRefuses},
         {"the last section past the file's end", section(last, 16), 0x400, PeRead::truncated,
