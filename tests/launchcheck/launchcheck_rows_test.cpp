@@ -1858,6 +1858,36 @@ TEST(LaunchCheck, ProgramsWindowsWouldNotLoad)
 }
 #endif
 
+#ifdef _WIN32
+// The launcher's own manifest is read up to the limit the stamping tool and
+// the build take, 256 KiB less one: judged and its code page read below it,
+// named as too large at it.
+TEST(LaunchCheck, OwnManifestAtTheToolsLimit)
+{
+    std::string folder = makeScratchFolder("manifest_limit");
+    const struct {
+        const char* program;
+        const char* says;
+        const char* codePage;
+    } cases[] = {
+        {CONLAUNCHER_MANIFEST_262143, "manifest: 262143 bytes", "code page: UTF-8"},
+        {CONLAUNCHER_MANIFEST_262144, "manifest: more than the 262143 bytes the tools read", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string program = joinPath(folder, "viewer_c.exe");
+        copyFile(buildTreePath(c.program), program);
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {program}, elsewhere());
+        EXPECT_NE(check.output.find(c.says), std::string::npos) << check.output;
+        if (c.codePage != nullptr) {
+            EXPECT_NE(check.output.find(c.codePage), std::string::npos) << check.output;
+        } else {
+            EXPECT_EQ(check.output.find("code page:"), std::string::npos) << check.output;
+        }
+    }
+}
+#endif
+
 // The check's own command line: its help, a dry run turned off, and what it
 // does not take.
 TEST(LaunchCheck, CommandLine)
