@@ -219,11 +219,49 @@ TEST(LoaderRules, TheLoadersReadingAtItsEdges)
     headerOnly[headers.peAt + 21] = static_cast<std::uint8_t>((optionalSize + 16) >> 8);
     EXPECT_EQ(readPeHeaders(memorySource(headerOnly.data(), headerOnly.size()), headers), PeRead::ok)
         << peRuleText(headers.rule);
+    EXPECT_TRUE(headers.headersInFile) << "the file ends where its section table does";
     EXPECT_EQ(headers.directoryCount, 16u);
     EXPECT_EQ(headers.note, PeNote::directoryCount);
     for (std::uint32_t i = 2; i < peDirectoryCapacity; ++i) {
         EXPECT_EQ(headers.directories[i].rva, 0u) << i;
         EXPECT_EQ(headers.directories[i].size, 0u) << i;
+    }
+}
+
+// An optional header too short for the certificate table's entry while
+// counting sixteen: the loader reads the entry from the section table's
+// bytes, and the stamping tool, which writes only entries of the header,
+// leaves such a file alone. With room for that entry it goes on.
+TEST(LoaderRules, TheStampingToolWritesOnlyEntriesOfTheHeader)
+{
+    const std::vector<std::uint8_t> linked = readAll(LOADER_IMAGES "/ld32-4096-512.exe");
+    ASSERT_FALSE(linked.empty());
+    static PeHeaders headers;
+    ASSERT_EQ(readPeHeaders(memorySource(linked.data(), linked.size()), headers), PeRead::ok);
+    const std::size_t tableSize = 40u * static_cast<unsigned>(headers.sectionCount);
+    for (std::size_t entries : {4u, 5u}) {
+        SCOPED_TRACE(entries);
+        std::vector<std::uint8_t> shorter = linked;
+        const std::size_t table = headers.directoryAt + 8 * entries;
+        for (std::size_t i = 0; i < tableSize; ++i)
+            shorter[table + i] = linked[headers.sectionTableAt + i];
+        const std::size_t optionalSize = table - headers.optionalAt;
+        shorter[headers.peAt + 20] = static_cast<std::uint8_t>(optionalSize);
+        shorter[headers.peAt + 21] = static_cast<std::uint8_t>(optionalSize >> 8);
+        static PeHeaders read;
+        ASSERT_EQ(readPeHeaders(memorySource(shorter.data(), shorter.size()), read), PeRead::ok)
+            << peRuleText(read.rule);
+        EXPECT_EQ(read.note, PeNote::directoryCount);
+        StampRequest request{};
+        request.stackReserve = 1u << 20;
+        std::size_t size = 0;
+        const StampFault fault =
+            stampImage(shorter.data(), shorter.size(), request, g_output, sizeof g_output, size);
+        if (entries == 4) {
+            EXPECT_EQ(fault, StampFault::badHeaders);
+        } else {
+            EXPECT_NE(fault, StampFault::badHeaders);
+        }
     }
 }
 

@@ -267,6 +267,8 @@ TEST(PeStamp, TheLoadersHeaderRulesRefuseWithOneReason)
         PeRule rule;
         PeNote note;
         StampFault fault;
+        std::uint32_t alsoAt = 0;  // a second field set, when not 0
+        std::uint32_t alsoValue = 0;
     } cases[] = {
         {"SizeOfHeaders past the first section", optional + 60, layout.sections[0].rawOffset + 1,
          PeRead::ok, PeRule::none, PeNote::none, StampFault::none},
@@ -284,6 +286,9 @@ TEST(PeStamp, TheLoadersHeaderRulesRefuseWithOneReason)
          PeRule::sectionOverHeaders, PeNote::none, StampFault::loaderRefuses},
         {"the last section past the file's end", section(last, 16), 0x400, PeRead::truncated,
          PeRule::sectionOutsideFile, PeNote::none, StampFault::loaderRefuses},
+        {"the last section past the file's end, of no virtual size: its file size counts",
+         section(last, 16), 0x400, PeRead::truncated, PeRule::sectionOutsideFile, PeNote::none,
+         StampFault::loaderRefuses, section(last, 8), 0},
         {"a section's file data off a 512-byte boundary", section(0, 20),
          layout.sections[0].rawOffset + 0x10, PeRead::malformed, PeRule::sectionSector,
          PeNote::none, StampFault::loaderRefuses},
@@ -325,6 +330,8 @@ TEST(PeStamp, TheLoadersHeaderRulesRefuseWithOneReason)
         SCOPED_TRACE(c.what);
         std::vector<std::uint8_t> file = in;
         lePut32(&file[c.at], c.value);
+        if (c.alsoAt != 0)
+            lePut32(&file[c.alsoAt], c.alsoValue);
         static PeHeaders headers;
         EXPECT_EQ(readPeHeaders(memorySource(file.data(), file.size()), headers), c.read);
         EXPECT_EQ(headers.rule, c.rule);
