@@ -14,6 +14,7 @@ struct Text {
     unsigned line;
     bool failed;
     ManifestCheck* check;
+    ManifestFault ignoredFor;  // the first that the parser ignores the manifest for
 };
 
 struct Span {
@@ -248,6 +249,8 @@ void readInstruction(Text& t)
         }
         if (startsWith(t, "?>")) {
             advance(t, 2);
+            if (t.ignoredFor == ManifestFault::none)
+                t.ignoredFor = ManifestFault::instruction;
             return;
         }
         advance(t);
@@ -534,6 +537,8 @@ void readElements(Text& t, bool& rootIsAssembly, Span& version)
             } else if (startsWith(t, "<!--")) {
                 readComment(t);
             } else if (startsWith(t, "<![CDATA[")) {
+                if (t.ignoredFor == ManifestFault::none)
+                    t.ignoredFor = ManifestFault::cdata;
                 advance(t, 9);
                 while (!t.failed && !startsWith(t, "]]>")) {
                     if (atEnd(t)) {
@@ -566,7 +571,7 @@ void checkManifestText(const std::uint8_t* data, std::size_t size, ManifestCheck
     check.complaint[0] = '\0';
     check.versionGiven = false;
     check.version[0] = '\0';
-    Text t{data, size, 0, 1, false, &check};
+    Text t{data, size, 0, 1, false, &check, ManifestFault::none};
     if (!checkCharacters(t))
         return;
     if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF)
@@ -615,7 +620,14 @@ void checkManifestText(const std::uint8_t* data, std::size_t size, ManifestCheck
         check.versionGiven = version.start != nullptr;
         if (check.versionGiven)
             nameText(version, check.version, sizeof check.version);
+        return;
     }
+    check.fault = t.ignoredFor;
+}
+
+bool manifestIgnored(ManifestFault fault)
+{
+    return fault == ManifestFault::instruction || fault == ManifestFault::cdata;
 }
 
 const char* manifestReason(const ManifestCheck& check, char* buffer, std::size_t capacity)
@@ -636,6 +648,12 @@ const char* manifestReason(const ManifestCheck& check, char* buffer, std::size_t
         std::snprintf(buffer, capacity, "its root element has manifestVersion=\"%s\", not \"1.0\"",
                       check.version);
         return buffer;
+    case ManifestFault::instruction:
+        return "it holds a processing instruction, for which the side-by-side parser ignores the "
+               "whole manifest";
+    case ManifestFault::cdata:
+        return "it holds a CDATA section, for which the side-by-side parser ignores the whole "
+               "manifest";
     }
     return "";
 }

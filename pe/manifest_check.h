@@ -7,7 +7,10 @@
 // manifestMaxDepth open elements, and the first fault told in the words of
 // libxml2's own complaints where it has one. The build (through
 // manifest_check_main.cpp) and the stamping tool both judge with this, and
-// refuse with the same line.
+// refuse with the same line. A manifest that holds a processing instruction
+// or a CDATA section anywhere is one the parser ignores whole (measured
+// under Wine: the program starts without any of its settings); the tools
+// refuse it too.
 #pragma once
 
 #include <cstddef>
@@ -15,12 +18,26 @@
 
 constexpr int manifestMaxDepth = 64;
 // The largest file the tools read as a manifest, less one (the build
-// refuses one this size before it reads it).
+// refuses one this size before it reads it); the launch check reads the
+// launcher's up to the same size. The tools' own limit, for their fixed
+// buffers: Wine's loader takes a manifest of 16 MiB.
 constexpr std::size_t manifestMaxSize = 256u << 10;
 constexpr unsigned manifestMaxAttributes = 256;  // on one element
 constexpr std::size_t manifestComplaintCapacity = 256;
 
-enum class ManifestFault { none, notXml, documentType, rootNotAssembly, manifestVersion };
+enum class ManifestFault {
+    none,
+    notXml,
+    documentType,
+    rootNotAssembly,
+    manifestVersion,
+    instruction,  // well-formed, but the parser ignores it: see above
+    cdata,        // likewise
+};
+
+// Whether the parser ignores the manifest (the program starts without its
+// settings) rather than refusing it.
+bool manifestIgnored(ManifestFault fault);
 
 struct ManifestCheck {
     ManifestFault fault;

@@ -1,6 +1,7 @@
-// The loader's rules, each once. Where the PE documentation and Wine's
-// loader differ, the stricter wins: an image only one of them takes is one
-// that fails on some user's machine.
+// The loader's rules, each once, as Wine's loader applies them (which
+// follows Windows' own rather than every "must" of the PE documentation):
+// measured with programs linked at unusual alignments and with images
+// Debian ships. Where the documentation asks more, the image gets a note.
 #include "pe_headers.h"
 
 #include <cstdio>
@@ -10,23 +11,44 @@ namespace {
 
 constexpr std::size_t fileHeaderSize = 20;
 constexpr std::size_t sectionHeaderSize = 40;
+constexpr std::uint32_t peMaxFileAlignment = 65536;
 
 bool powerOfTwo(std::uint32_t value)
 {
     return value != 0 && (value & (value - 1)) == 0;
 }
 
-std::uint64_t alignUp(std::uint64_t value, std::uint32_t alignment)
+std::uint64_t pageUp(std::uint64_t value)
 {
-    return (value + alignment - 1) & ~std::uint64_t{alignment - 1};
+    return (value + pePageSize - 1) & ~std::uint64_t{pePageSize - 1};
 }
 
-// What a section takes in memory: its virtual size (its file size when that
-// is zero), rounded to the section alignment, as the loader maps it.
-std::uint64_t memoryEnd(const PeHeaders& headers, const PeSection& section)
+std::uint64_t sectorUp(std::uint64_t value)
 {
-    const std::uint32_t size = section.virtualSize != 0 ? section.virtualSize : section.rawSize;
-    return section.virtualAddress + alignUp(size, headers.sectionAlignment);
+    return (value + peSectorSize - 1) & ~std::uint64_t{peSectorSize - 1};
+}
+
+// A section's size in memory: its virtual size, its file size when that is
+// zero.
+std::uint32_t sizeInMemory(const PeSection& section)
+{
+    return section.virtualSize != 0 ? section.virtualSize : section.rawSize;
+}
+
+// What a section takes in memory, rounded to the page, as the loader maps it.
+std::uint64_t memorySize(const PeSection& section)
+{
+    return pageUp(sizeInMemory(section));
+}
+
+// The file bytes the loader maps for a section: from its offset rounded
+// down to the sector, whole sectors, no more than its memory.
+std::uint64_t mappedFileSize(const PeSection& section)
+{
+    const std::uint64_t size =
+        sectorUp(std::uint64_t{section.rawSize} + section.rawOffset % peSectorSize);
+    const std::uint64_t memory = memorySize(section);
+    return size < memory ? size : memory;
 }
 
 bool spansMeet(std::uint64_t aStart, std::uint64_t aEnd, std::uint64_t bStart, std::uint64_t bEnd)
@@ -40,53 +62,93 @@ PeRead refuse(PeHeaders& headers, PeRead read, PeRule rule)
     return read;
 }
 
-// The section table against the file and against itself.
-PeRule checkSections(const PeHeaders& headers, std::uint64_t fileSize)
+// Reads what the file holds of [offset, offset + size) and zeros the rest,
+// as the loader's mapping of the headers does. False when nothing of it
+// lies in the file.
+bool readZeroFilled(const ByteSource& source, std::uint64_t offset, unsigned char* out,
+                    std::size_t size)
 {
-    const std::uint64_t headersInMemory = alignUp(headers.headersSize, headers.sectionAlignment);
-    std::uint64_t imageEnd = headersInMemory;
+    std::memset(out, 0, size);
+    if (offset >= source.size)
+        return false;
+    const std::uint64_t held = source.size - offset;
+    return source.read(source, offset, out, held < size ? static_cast<std::size_t>(held) : size);
+}
+
+// A file mapped as it lies: each section must stand at its own address.
+PeRule checkFlat(const PeHeaders& headers)
+{
+    if (headers.fileAlignment != headers.sectionAlignment)
+        return PeRule::flatAlignment;
     for (int i = 0; i < headers.sectionCount; ++i) {
-        const PeSection& s = headers.sections[i];
-        if (s.rawSize != 0) {
-            if (std::uint64_t{s.rawOffset} + s.rawSize > fileSize)
-                return PeRule::sectionOutsideFile;  // the caller counts it as cut short
-            if (s.rawOffset < headers.headersSize)
-                return PeRule::headersPastSection;
-        }
-        if (s.virtualAddress < headersInMemory)
-            return PeRule::sectionOverHeaders;
-        for (int j = 0; j < i; ++j) {
-            const PeSection& t = headers.sections[j];
-            if (s.rawSize != 0 && t.rawSize != 0 &&
-                spansMeet(s.rawOffset, std::uint64_t{s.rawOffset} + s.rawSize, t.rawOffset,
-                          std::uint64_t{t.rawOffset} + t.rawSize))
-                return PeRule::sectionsOverlapInFile;
-            if (spansMeet(s.virtualAddress, memoryEnd(headers, s), t.virtualAddress,
-                          memoryEnd(headers, t)))
-                return PeRule::sectionsOverlapInMemory;
-        }
-        if (memoryEnd(headers, s) > imageEnd)
-            imageEnd = memoryEnd(headers, s);
-    }
-    const std::uint64_t image = alignUp(headers.sizeOfImage, headers.sectionAlignment);
-    if (image < imageEnd)
-        return PeRule::imageSizeShort;
-    const std::uint32_t count =
-        headers.directoryCount < peDirectoryCapacity ? headers.directoryCount : peDirectoryCapacity;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        // The certificate table is a file offset, walked on its own.
-        const PeDirectory& d = headers.directories[i];
-        if (i != peDirectorySecurity && d.size != 0 && std::uint64_t{d.rva} + d.size > image)
-            return PeRule::directoryOutsideImage;
+        if (headers.sections[i].virtualAddress != headers.sections[i].rawOffset)
+            return PeRule::flatSectionPlace;
     }
     return PeRule::none;
 }
 
+// Sections mapped one by one: each on the page, inside the image, its file
+// data where the loader reads it from.
+PeRule checkMapped(const PeHeaders& headers, std::uint64_t fileSize)
+{
+    const std::uint64_t image = pageUp(headers.sizeOfImage);
+    for (int i = 0; i < headers.sectionCount; ++i) {
+        const PeSection& s = headers.sections[i];
+        if (s.virtualAddress % pePageSize != 0)
+            return PeRule::sectionAddress;
+        if (s.virtualAddress < headers.sectionTableAt)
+            return PeRule::sectionOverHeaders;
+        if (s.virtualAddress + memorySize(s) > image)
+            return PeRule::imageSizeShort;
+        const std::uint64_t mapped = mappedFileSize(s);
+        if (mapped == 0)
+            continue;
+        const std::uint64_t start = s.rawOffset - s.rawOffset % peSectorSize;
+        if (s.rawOffset >= fileSize || start + mapped > sectorUp(fileSize))
+            return PeRule::sectionOutsideFile;
+        if (s.rawSize != 0 && s.rawOffset % peSectorSize != 0)
+            return PeRule::sectionSector;
+    }
+    const PeDirectory& imports = headers.directories[peDirectoryImports];
+    if (headers.directoryCount > peDirectoryImports && imports.size != 0 && imports.rva >= image)
+        return PeRule::directoryOutsideImage;
+    return PeRule::none;
+}
+
+PeNote formatNote(const PeHeaders& headers, std::uint32_t optionalSize, std::size_t directoryAt)
+{
+    const std::uint32_t fa = headers.fileAlignment, sa = headers.sectionAlignment;
+    if (!powerOfTwo(fa) || !powerOfTwo(sa) || fa > sa ||
+        (!peMappedFlat(headers) && (fa < peSectorSize || fa > peMaxFileAlignment)))
+        return PeNote::alignment;
+    if (headers.directoryCount > (optionalSize - directoryAt) / 8)
+        return PeNote::directoryCount;
+    if (headers.sectionTableAt + sectionHeaderSize * static_cast<unsigned>(headers.sectionCount) >
+        headers.headersSize)
+        return PeNote::tableOutsideHeaders;
+    for (int i = 0; i < headers.sectionCount; ++i) {
+        const PeSection& s = headers.sections[i];
+        for (int j = 0; j < i; ++j) {
+            const PeSection& t = headers.sections[j];
+            if (spansMeet(s.virtualAddress, s.virtualAddress + std::uint64_t{sizeInMemory(s)},
+                          t.virtualAddress, t.virtualAddress + std::uint64_t{sizeInMemory(t)}))
+                return PeNote::sectionsOverlapInMemory;
+        }
+    }
+    return PeNote::none;
+}
+
 }  // namespace
+
+bool peMappedFlat(const PeHeaders& headers)
+{
+    return headers.sectionAlignment % pePageSize != 0;
+}
 
 PeRead readPeHeaders(const ByteSource& source, PeHeaders& headers)
 {
     headers = {};
+    headers.fileSize = source.size;
     unsigned char dos[64];
     if (!source.read(source, 0, dos, 2) || dos[0] != 'M' || dos[1] != 'Z')
         return PeRead::notPe;
@@ -110,21 +172,19 @@ PeRead readPeHeaders(const ByteSource& source, PeHeaders& headers)
         return refuse(headers, PeRead::malformed, PeRule::sectionCount);
 
     // Both forms keep the subsystem at 68; the directories follow the
-    // longer image base and stack fields of PE32+.
+    // longer image base and stack fields of PE32+. The loader reads the
+    // directories from the header whatever SizeOfOptionalHeader says.
     unsigned char optional[112 + 8 * peDirectoryCapacity];
-    if (optionalSize < 2)
-        return refuse(headers, PeRead::malformed, PeRule::optionalHeader);
-    const std::size_t take = optionalSize < sizeof optional ? optionalSize : sizeof optional;
     const std::uint64_t optionalOffset = std::uint64_t{peOffset} + 4 + fileHeaderSize;
     headers.optionalAt = static_cast<std::uint32_t>(optionalOffset);
-    if (!source.read(source, optionalOffset, optional, take))
-        return refuse(headers, PeRead::truncated, PeRule::headersCut);
+    headers.headersInFile = optionalOffset + optionalSize <= source.size;
+    readZeroFilled(source, optionalOffset, optional, sizeof optional);
     const std::uint16_t magic = le16(optional);
-    if (magic != 0x10b && magic != 0x20b)
+    if (optionalSize < 2 || (magic != 0x10b && magic != 0x20b))
         return refuse(headers, PeRead::malformed, PeRule::optionalHeader);
     headers.plus = magic == 0x20b;
     const std::size_t directoryAt = headers.plus ? 112 : 96;
-    if (take < directoryAt)
+    if (optionalSize < directoryAt)
         return refuse(headers, PeRead::malformed, PeRule::optionalHeader);
     headers.sectionAlignment = le32(optional + 32);
     headers.fileAlignment = le32(optional + 36);
@@ -135,8 +195,6 @@ PeRead readPeHeaders(const ByteSource& source, PeHeaders& headers)
     headers.checksumOffset = optionalOffset + 64;
     headers.directoryCount = le32(optional + directoryAt - 4);
     headers.directoryAt = static_cast<std::uint32_t>(optionalOffset + directoryAt);
-    if (headers.directoryCount > (optionalSize - directoryAt) / 8)
-        return refuse(headers, PeRead::malformed, PeRule::directoryCount);
     for (std::uint32_t i = 0; i < headers.directoryCount && i < peDirectoryCapacity; ++i)
         headers.directories[i] = {le32(optional + directoryAt + 8 * i),
                                   le32(optional + directoryAt + 8 * i + 4)};
@@ -147,17 +205,18 @@ PeRead readPeHeaders(const ByteSource& source, PeHeaders& headers)
     if (headers.directoryCount > peDirectorySecurity)
         headers.securityEntryOffset = headers.directoryAt + 8 * peDirectorySecurity;
 
-    const std::uint32_t fa = headers.fileAlignment, sa = headers.sectionAlignment;
-    if (!powerOfTwo(fa) || !powerOfTwo(sa) || fa > sa)
-        return refuse(headers, PeRead::malformed, PeRule::alignment);
     headers.sectionTableAt = static_cast<std::uint32_t>(optionalOffset + optionalSize);
     const std::uint64_t tableEnd =
         std::uint64_t{headers.sectionTableAt} + sectionHeaderSize * static_cast<unsigned>(sections);
+    // The loader reads the section table from the file, whole; the
+    // optional header before it may be cut short by the file's end.
+    headers.headersInFile = headers.headersInFile && tableEnd <= source.size;
+    if (tableEnd > source.size)
+        return refuse(headers, PeRead::truncated, PeRule::headersCut);
     for (int i = 0; i < sections; ++i) {
         unsigned char entry[sectionHeaderSize];
-        if (!source.read(source, headers.sectionTableAt + sectionHeaderSize * static_cast<unsigned>(i),
-                         entry, sizeof entry))
-            return refuse(headers, PeRead::truncated, PeRule::headersCut);
+        readZeroFilled(source, headers.sectionTableAt + sectionHeaderSize * static_cast<unsigned>(i),
+                       entry, sizeof entry);
         PeSection& section = headers.sections[i];
         std::memcpy(section.name, entry, 8);
         section.name[8] = '\0';
@@ -168,14 +227,11 @@ PeRead readPeHeaders(const ByteSource& source, PeHeaders& headers)
         section.characteristics = le32(entry + 36);
     }
     headers.sectionCount = sections;
-    if (headers.headersSize > source.size)
-        return refuse(headers, PeRead::truncated, PeRule::headersPastFile);
-    if (tableEnd > headers.headersSize)
-        return refuse(headers, PeRead::malformed, PeRule::tableOutsideHeaders);
-    const PeRule rule = checkSections(headers, source.size);
+    const PeRule rule = peMappedFlat(headers) ? checkFlat(headers) : checkMapped(headers, source.size);
     if (rule != PeRule::none)
         return refuse(headers, rule == PeRule::sectionOutsideFile ? PeRead::truncated : PeRead::malformed,
                       rule);
+    headers.note = formatNote(headers, optionalSize, directoryAt);
     return PeRead::ok;
 }
 
@@ -185,20 +241,35 @@ const char* peRuleText(PeRule rule)
     case PeRule::none: return "";
     case PeRule::headersCut: return "its headers run past the end of the file";
     case PeRule::optionalHeader: return "its optional header is too short or of no known kind";
-    case PeRule::directoryCount: return "its data directory runs past its optional header";
     case PeRule::sectionCount: return "it has more than 96 sections";
-    case PeRule::alignment:
-        return "its alignments are not powers of two, or FileAlignment exceeds SectionAlignment";
-    case PeRule::headersPastFile: return "its SizeOfHeaders runs past the end of the file";
-    case PeRule::tableOutsideHeaders: return "its section table lies outside its SizeOfHeaders";
-    case PeRule::headersPastSection:
-        return "its SizeOfHeaders runs past a section's file data";
+    case PeRule::flatAlignment:
+        return "its SectionAlignment is below the page size and its FileAlignment differs from it";
+    case PeRule::flatSectionPlace:
+        return "its SectionAlignment is below the page size and a section's file offset is not its address";
+    case PeRule::sectionAddress: return "a section's address is not a multiple of the page size";
+    case PeRule::sectionSector:
+        return "a section's file data starts off a 512-byte boundary, so it would be mapped out of place";
     case PeRule::sectionOutsideFile: return "a section's file data lies outside the file";
-    case PeRule::sectionsOverlapInFile: return "two sections overlap in the file";
-    case PeRule::sectionsOverlapInMemory: return "two sections overlap in memory";
     case PeRule::sectionOverHeaders: return "a section lies over the headers in memory";
     case PeRule::imageSizeShort: return "its SizeOfImage does not cover its last section";
-    case PeRule::directoryOutsideImage: return "its data directory points outside the image";
+    case PeRule::directoryOutsideImage: return "its import directory points outside the image";
+    }
+    return "";
+}
+
+const char* peNoteText(PeNote note)
+{
+    switch (note) {
+    case PeNote::none: return "";
+    case PeNote::alignment:
+        return "the format asks for FileAlignment a power of two from 512 to 64 KiB and at most "
+               "SectionAlignment, Windows loads it";
+    case PeNote::directoryCount:
+        return "the format asks for a data directory within the optional header, Windows loads it";
+    case PeNote::tableOutsideHeaders:
+        return "the format asks for SizeOfHeaders to cover the section table, Windows loads it";
+    case PeNote::sectionsOverlapInMemory:
+        return "the format asks for sections that do not overlap in memory, Windows loads it";
     }
     return "";
 }
@@ -206,7 +277,9 @@ const char* peRuleText(PeRule rule)
 bool peRvaSpan(const PeHeaders& headers, std::uint32_t rva, std::uint64_t& offset,
                std::uint32_t& length)
 {
-    for (int i = 0; i < headers.sectionCount; ++i) {
+    bool found = false;
+    // The last section holding it: the loader maps each over those before.
+    for (int i = headers.sectionCount - 1; i >= 0 && !found; --i) {
         const PeSection& section = headers.sections[i];
         // Only what the file holds: the rest of a section is zero-filled memory.
         std::uint32_t span = section.rawSize;
@@ -215,15 +288,20 @@ bool peRvaSpan(const PeHeaders& headers, std::uint32_t rva, std::uint64_t& offse
         if (rva >= section.virtualAddress && rva - section.virtualAddress < span) {
             offset = std::uint64_t{section.rawOffset} + (rva - section.virtualAddress);
             length = span - (rva - section.virtualAddress);
-            return true;
+            found = true;
         }
     }
-    if (rva < headers.headersSize) {
+    if (!found && rva < headers.headersSize) {
         offset = rva;
         length = headers.headersSize - rva;
-        return true;
+        found = true;
     }
-    return false;
+    // The loader reads zeros past the file's end; the place stays inside it.
+    if (!found || offset >= headers.fileSize)
+        return false;
+    if (length > headers.fileSize - offset)
+        length = static_cast<std::uint32_t>(headers.fileSize - offset);
+    return true;
 }
 
 bool peRvaToOffset(const PeHeaders& headers, std::uint32_t rva, std::uint32_t length,

@@ -1,8 +1,10 @@
 // The headers and section table of a PE image (PE32 or PE32+), read and
 // judged as the loader judges them: an image these rules refuse is one
-// Windows would not load, and every tool here refuses it with the one line
-// peRuleText gives. Read through bounded reads (a file or a buffer); every
-// place handed back lies inside the source.
+// Windows would not load (or would map with bytes out of place, which runs
+// as badly), and every tool here refuses it with the one line peRuleText
+// gives. What the format asks and the loader lets pass is a note, never a
+// refusal. Read through bounded reads (a file or a buffer); every place
+// handed back lies inside the source.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,12 @@
 
 // The loader's limit, as the PE format's documentation gives it.
 constexpr int peMaxSections = 96;
+// Sections are mapped page by page; below this SectionAlignment the loader
+// maps the file as it lies instead.
+constexpr std::uint32_t pePageSize = 4096;
+// The loader reads a section's file data from its offset rounded down to
+// this, whatever FileAlignment says.
+constexpr std::uint32_t peSectorSize = 512;
 constexpr std::uint32_t peDirectoryCapacity = 16;
 
 constexpr std::uint16_t peMachineI386 = 0x014c;
@@ -36,18 +44,25 @@ enum class PeRule {
     none,
     headersCut,
     optionalHeader,
-    directoryCount,
     sectionCount,
-    alignment,
-    headersPastFile,
-    tableOutsideHeaders,
-    headersPastSection,
+    flatAlignment,       // SectionAlignment below the page, FileAlignment another
+    flatSectionPlace,    // SectionAlignment below the page, a section off its address
+    sectionAddress,      // a section's address off the page
+    sectionSector,       // a section's file data off a 512-byte boundary
     sectionOutsideFile,
-    sectionsOverlapInFile,
-    sectionsOverlapInMemory,
     sectionOverHeaders,
     imageSizeShort,
-    directoryOutsideImage,
+    directoryOutsideImage,  // the import directory: the loader finds no imports
+};
+
+// What the format asks that the loader does not apply: the image loads,
+// and the check says so. Each is one line of peNoteText.
+enum class PeNote {
+    none,
+    alignment,
+    directoryCount,
+    tableOutsideHeaders,
+    sectionsOverlapInMemory,
 };
 
 struct PeSection {
@@ -88,6 +103,11 @@ struct PeHeaders {
     int sectionCount;
     PeSection sections[peMaxSections];
     PeRule rule;  // why a malformed or truncated image is refused
+    PeNote note;  // the first of the format's asks it breaks, when it loads
+    // The loader reads headers cut by the file's end as zeros; a tool that
+    // writes them needs them whole.
+    bool headersInFile;
+    std::uint64_t fileSize;
 };
 
 // Reads the DOS stub, the signature, the file header, the optional header
@@ -97,10 +117,15 @@ PeRead readPeHeaders(const ByteSource& source, PeHeaders& headers);
 
 // The rule, as the end of a sentence ("its SizeOfHeaders runs past ...").
 const char* peRuleText(PeRule rule);
+// The note, as a sentence of its own without the full stop.
+const char* peNoteText(PeNote note);
+// Whether the loader maps this image's file as it lies (SectionAlignment
+// below the page size) rather than section by section.
+bool peMappedFlat(const PeHeaders& headers);
 
 // Where rva lies in the file, and how many of the section's file bytes (or
-// the headers') follow it there, both from the one section holding it.
-// False when no section's file data holds it.
+// the headers') follow it there, both from the section the loader maps it
+// from, cut at the file's end. False when no file data holds it.
 bool peRvaSpan(const PeHeaders& headers, std::uint32_t rva, std::uint64_t& offset,
                std::uint32_t& length);
 

@@ -96,7 +96,13 @@ int readFile(const char* path, std::size_t& size)
     if (size < 0x40 || g_file[0] != 'M' || g_file[1] != 'Z')
         return refuse("%s: not a Windows program (no MZ header)", path);
     switch (readPeHeaders(memorySource(g_file, size), g_layout)) {
-    case PeRead::ok: g_checksumAt = static_cast<std::uint32_t>(g_layout.checksumOffset); return 0;
+    case PeRead::ok:
+        // The loader reads headers cut by the file's end as zeros; the
+        // fields written here must lie in the file.
+        if (!g_layout.headersInFile)
+            return refuse("%s: cut short: its headers or a section run past its end", path);
+        g_checksumAt = static_cast<std::uint32_t>(g_layout.checksumOffset);
+        return 0;
     case PeRead::notPe: return refuse("%s: not a Windows program (no PE signature)", path);
     case PeRead::truncated:
         return refuse("%s: cut short: its headers or a section run past its end", path);

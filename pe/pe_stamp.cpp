@@ -38,8 +38,17 @@ StampFault readInput(const std::uint8_t* input, std::size_t inputSize)
 {
     const PeRead read = readPeHeaders(memorySource(input, inputSize), g_layout);
     g_rule = g_layout.rule;
+    // The loader reads headers cut by the file's end as zeros; the tool
+    // rewrites only whole ones.
+    if (read != PeRead::notPe && !g_layout.headersInFile)
+        return StampFault::cut;
     switch (read) {
-    case PeRead::ok: return StampFault::none;
+    case PeRead::ok:
+        // The loader takes alignments the format does not; a new section is
+        // laid out only by power-of-two ones.
+        if (g_layout.note == PeNote::alignment)
+            return StampFault::badHeaders;
+        return StampFault::none;
     case PeRead::notPe: return StampFault::notPe;
     case PeRead::truncated:
         return g_rule == PeRule::sectionOutsideFile ? StampFault::loaderRefuses : StampFault::cut;
@@ -124,7 +133,10 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
     if (fault != StampFault::none)
         return fault;
     const PeHeaders& layout = g_layout;
-    if (layout.directoryCount <= peDirectorySecurity)
+    // The loader reads entries past a short optional header from the
+    // section table's bytes; the tool writes only entries of the header.
+    if (layout.directoryCount <= peDirectorySecurity ||
+        layout.sectionTableAt < layout.directoryAt + 8 * (peDirectorySecurity + 1))
         return StampFault::badHeaders;
     // Any change to the file breaks its signature.
     if (layout.security.rva != 0 || layout.security.size != 0)

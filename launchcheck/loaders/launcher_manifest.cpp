@@ -9,8 +9,9 @@
 
 namespace {
 
-// Manifests are a few KiB; one this size is read no further.
-constexpr std::size_t manifestCapacity = 65536;
+// Read up to the tools' one limit: one that size or larger is read no
+// further, as the build and the stamping tool refuse it.
+constexpr std::size_t manifestCapacity = manifestMaxSize;
 char g_manifest[manifestCapacity];
 bool g_manifestWhole;
 std::size_t g_manifestSize;
@@ -50,8 +51,7 @@ void readBeside(std::FILE* file, LauncherManifest& manifest)
     manifest.from = ManifestFrom::beside;
     std::size_t got = std::fread(g_manifest, 1, manifestCapacity, file);
     manifest.size = static_cast<std::uint32_t>(got);
-    char more = 0;
-    manifest.tooLarge = got == manifestCapacity && std::fread(&more, 1, 1, file) == 1;
+    manifest.tooLarge = got == manifestCapacity;
     if (!manifest.tooLarge) {
         g_manifestWhole = true;
         g_manifestSize = got;
@@ -75,7 +75,7 @@ LauncherManifest readLauncherManifest(const ByteSource& source, const PeHeaders&
         manifest.from = ManifestFrom::program;
         manifest.besideIgnored = beside != nullptr;
         manifest.size = data.size;
-        manifest.tooLarge = data.size > manifestCapacity;
+        manifest.tooLarge = data.size >= manifestCapacity;
         manifest.cut = !manifest.tooLarge && !source.read(source, data.offset, g_manifest, data.size);
         if (!manifest.tooLarge && !manifest.cut) {
             g_manifestWhole = true;
@@ -116,8 +116,8 @@ void reportLauncherManifest(const LauncherManifest& manifest)
     char size[200];
     std::snprintf(size, sizeof size, "%lu bytes%s", static_cast<unsigned long>(manifest.size), from);
     if (manifest.tooLarge) {
-        std::snprintf(size, sizeof size, "more than the %lu bytes the check reads%s",
-                      static_cast<unsigned long>(manifestCapacity), from);
+        std::snprintf(size, sizeof size, "more than the %lu bytes the tools read%s",
+                      static_cast<unsigned long>(manifestCapacity - 1), from);
         reportFact("manifest", size);
         return;
     }
@@ -125,6 +125,15 @@ void reportLauncherManifest(const LauncherManifest& manifest)
     if (manifest.besideIgnored)
         reportNote("(a .manifest file lies beside it too: the loader passes it over, as the "
                    "program has its own)");
+    if (manifestIgnored(manifest.fault)) {
+        char text[sizeof manifest.reason + 160];
+        std::snprintf(text, sizeof text, "the loader ignores this program's manifest%s: %s",
+                      manifest.from == ManifestFrom::program ? "" : " beside it", manifest.reason);
+        reportWarning(text);
+        reportFact("code page", "none read: the loader reads no setting from a manifest it "
+                                "ignores (Wine runs the program in the system's ANSI code page)");
+        return;
+    }
     if (manifest.fault != ManifestFault::none) {
         char text[sizeof manifest.reason + 160];
         char escaped[sizeof text];

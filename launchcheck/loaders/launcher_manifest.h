@@ -27,7 +27,7 @@ struct LauncherManifest {
     ManifestFrom from;
     PeResourceFind find;  // of the program's own
     std::uint32_t size;
-    bool tooLarge;  // more than the check reads: its code page is not known
+    bool tooLarge;  // manifestMaxSize or more: its code page is not known
     bool cut;       // the file ends inside it
     bool besideIgnored;  // a file beside it, which the loader passes over
     // Read whole, judged as the side-by-side parser judges it; its settings

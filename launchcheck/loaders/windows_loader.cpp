@@ -68,6 +68,17 @@ const char* peReadProblem(const OpenPe& image)
     return "";
 }
 
+// What the format asks of the headers and the loader lets pass: said, and
+// nothing refused for it.
+void reportFormatNote(const PeHeaders& headers)
+{
+    if (headers.note == PeNote::none)
+        return;
+    char text[192];
+    std::snprintf(text, sizeof text, "(its headers: %s)", peNoteText(headers.note));
+    reportNote(text);
+}
+
 bool startsWithFolder(const char* path, const char* folder)
 {
     std::size_t length = std::strlen(folder);
@@ -338,6 +349,7 @@ bool checkLauncherFile(const char* path, LauncherImage& launcher)
         char width[64];
         describeWidth(image.headers, width);
         reportFact("width", width);
+        reportFormatNote(image.headers);
         std::uint16_t subsystem = image.headers.subsystem;
         char other[32];
         std::snprintf(other, sizeof other, "%u", static_cast<unsigned>(subsystem));
@@ -456,6 +468,7 @@ bool checkVmLibrary(const LauncherImage& launcher, const char* configuredPath,
         char text[96];
         std::snprintf(text, sizeof text, "%s, as the launcher", width);
         reportFact("width", text);
+        reportFormatNote(image.headers);
         if (!image.headers.dll)
             reportNote("(a program, not a library)");
         char known[96];

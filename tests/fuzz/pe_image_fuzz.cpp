@@ -45,26 +45,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint32_t magic = static_cast<std::uint32_t>(field(data, size, peAt + 24, 2));
     FUZZ_CHECK(headers.plus == (magic == 0x20b));
     FUZZ_CHECK(headers.subsystem == field(data, size, peAt + 24 + 68, 2));
-    // An image taken keeps the loader's rules: its headers and every
-    // section's file data inside the file, no two sections sharing a byte.
-    FUZZ_CHECK(headers.headersSize <= size);
-    for (int i = 0; i < headers.sectionCount; ++i) {
-        const PeSection& a = headers.sections[i];
-        FUZZ_CHECK(a.rawSize == 0 || std::uint64_t{a.rawOffset} + a.rawSize <= size);
-        FUZZ_CHECK(a.rawSize == 0 || a.rawOffset >= headers.headersSize);
-        for (int j = 0; j < i; ++j) {
-            const PeSection& b = headers.sections[j];
-            // An empty section (no size in memory nor in the file) takes no place.
-            const bool aEmpty = a.virtualSize == 0 && a.rawSize == 0;
-            const bool bEmpty = b.virtualSize == 0 && b.rawSize == 0;
-            FUZZ_CHECK(aEmpty || bEmpty || a.virtualAddress != b.virtualAddress);
-            FUZZ_CHECK(a.rawSize == 0 || b.rawSize == 0 || a.rawOffset != b.rawOffset);
+    // An image taken keeps the loader's rules. Mapped as it lies: every
+    // section at its own file offset. Mapped section by section: each on
+    // the page inside the image, its file data from a 512-byte boundary
+    // and inside the file's last 512-byte block.
+    if (headers.sectionAlignment % 4096 != 0) {
+        FUZZ_CHECK(headers.fileAlignment == headers.sectionAlignment);
+        for (int i = 0; i < headers.sectionCount; ++i)
+            FUZZ_CHECK(headers.sections[i].virtualAddress == headers.sections[i].rawOffset);
+    } else {
+        const std::uint64_t image = (std::uint64_t{headers.sizeOfImage} + 4095) / 4096 * 4096;
+        for (int i = 0; i < headers.sectionCount; ++i) {
+            const PeSection& a = headers.sections[i];
+            FUZZ_CHECK(a.virtualAddress % 4096 == 0);
+            FUZZ_CHECK(a.virtualAddress + 0ull < image || (a.virtualSize == 0 && a.rawSize == 0));
+            if (a.rawSize != 0) {
+                FUZZ_CHECK(a.rawOffset % 512 == 0);
+                FUZZ_CHECK(a.rawOffset < size);
+            }
         }
     }
 
     // Every offset handed out is the rva's place in the headers or in the
-    // file data of a section holding all 16 bytes (which may still lie
-    // beyond the end of a cut file: the read then fails).
+    // file data of a section holding all 16 bytes, inside the file.
     for (std::uint32_t rva : {headers.imports.rva, headers.exports.rva, 0u, 0x1000u}) {
         std::uint64_t offset;
         if (!peRvaToOffset(headers, rva, 16, offset))
@@ -77,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      rva - section.virtualAddress + 16ull <= section.rawSize;
         }
         FUZZ_CHECK(placed);
+        FUZZ_CHECK(offset + 16 <= size);
     }
 
     static PeImports imports;

@@ -30,10 +30,11 @@ bash "$source/tests/format/make_icon.sh" "$in/cut.ico" 16 32 48 && truncate -s -
 mkdir "$in/folder.exe"
 echo "MZ but nothing more" >"$in/text.exe"
 cp "$in/app.exe" "$in/trailing.exe" && printf 'payload' >>"$in/trailing.exe"
-# Programs whose headers break a rule of the loader's: SizeOfHeaders one
-# past the first section's file data, and a second section at the first's
-# address (a resource reader would take its start from one, its length
-# from the other).
+# Programs whose headers break a rule of the loader's, as Wine's loader
+# answers them: the first section's file data 16 bytes past a 512-byte
+# boundary (the loader maps it from the boundary, so the code lands out of
+# place), and a SectionAlignment of 1024 with FileAlignment 512 ("Bad EXE
+# format").
 get32() { od -An -j "$2" -N 4 -tu4 "$1" | tr -d ' '; }
 put32() {
     printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $(($3 & 255)) $(($3 >> 8 & 255)) \
@@ -42,10 +43,10 @@ put32() {
 pe=$(get32 "$in/app.exe" 60)
 optional=$((pe + 24))
 table=$((optional + $(get32 "$in/app.exe" $((pe + 20))) % 65536))
-cp "$in/app.exe" "$in/headers.exe"
-put32 "$in/headers.exe" $((optional + 60)) $(($(get32 "$in/app.exe" $((table + 20))) + 1))
-cp "$in/app.exe" "$in/overlap.exe"
-put32 "$in/overlap.exe" $((table + 40 + 12)) "$(get32 "$in/app.exe" $((table + 12)))"
+cp "$in/app.exe" "$in/sector.exe"
+put32 "$in/sector.exe" $((table + 20)) $(($(get32 "$in/app.exe" $((table + 20))) + 16))
+cp "$in/app.exe" "$in/flat.exe"
+put32 "$in/flat.exe" $((optional + 32)) 1024
 # The manifests Windows' side-by-side parser refuses though libxml2 takes
 # some: no manifestVersion, another one, and five declarations.
 ns='xmlns="urn:schemas-microsoft-com:asm.v1"'
@@ -78,8 +79,8 @@ rows=(
     "1|both|signed.exe|app.exe|Program file IN cannot be stamped: it is signed, and stamping would break the signature: stamp first, then sign|--product-name|X"
     "1|both|trailing.exe|app.exe|Program file IN cannot be stamped: data follows its last section, which stamping would cut off|--product-name|X"
     "1|both|bridge.dll|bridge.dll|Program file IN cannot be stamped: it is a DLL, and only the launchers take a manifest|--manifest|@app.manifest"
-    "1|both|headers.exe|app.exe|Program file IN cannot be stamped: Windows would not load it: its SizeOfHeaders runs past a section's file data|--product-name|X"
-    "1|both|overlap.exe|app.exe|Program file IN cannot be stamped: Windows would not load it: two sections overlap in memory|--product-name|X"
+    "1|both|sector.exe|app.exe|Program file IN cannot be stamped: Windows would not load it: a section's file data starts off a 512-byte boundary, so it would be mapped out of place|--product-name|X"
+    "1|both|flat.exe|app.exe|Program file IN cannot be stamped: Windows would not load it: its SectionAlignment is below the page size and its FileAlignment differs from it|--product-name|X"
     "1|both|app.exe|app.exe|Icon file @missing.ico is not a usable icon: no such file|--icon|@missing.ico"
     "1|both|app.exe|app.exe|Icon file @text.ico is not a usable icon: not an icon file (its first bytes are no icon header)|--icon|@text.ico"
     "1|both|app.exe|app.exe|Icon file @cut.ico is not a usable icon: truncated: image 3 of 3 runs to byte 15086, the file has 15085|--icon|@cut.ico"

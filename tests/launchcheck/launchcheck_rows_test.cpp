@@ -1657,6 +1657,19 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
     // program with it; Wine fails to parse it and runs in the ANSI code page.
     std::string unversioned = manifest;
     unversioned.erase(unversioned.find(" manifestVersion=\"1.0\""), 22);
+    // Well-formed, but with a processing instruction the parser ignores the
+    // whole manifest (measured under Wine): the program starts in the ANSI
+    // code page, its activeCodePage unread.
+    std::string instruction = manifest;
+    instruction.insert(instruction.find("?>") + 2, "\n<?note kept?>");
+    // Padded by a comment to a size: the check reads as much as the
+    // stamping tool and the build take, 256 KiB less one. At the limit its
+    // code page is unknown to the check: one the loader does not read.
+    auto padded = [](std::string text, std::size_t size) {
+        const std::size_t room = size - text.size() - 8;
+        text.insert(text.find("?>") + 2, "\n<!--" + std::string(room, 'x') + "-->");
+        return text;
+    };
     auto beside = [](const std::string& text) {
         return [text](const Folder& f) {
             for (const char* name : programNames)
@@ -1691,6 +1704,20 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
            "Windows takes: its root element has no manifestVersion=\"1.0\"",
            "code page: none read"},
           path, "java_mainclass=Hello", {}, beside(unversioned)},
+         false},
+        {{"manifest_beside_past_64_kib", 0, 0,
+          {"70000 bytes, from the file beside it", "code page: UTF-8", started}, path,
+          "java_mainclass=Hello", {}, beside(padded(manifest, 70000))},
+         false},
+        {{"manifest_beside_at_the_tools_limit", -1, -1,
+          {"more than the 262143 bytes the tools read, from the file beside it"}, path,
+          "java_mainclass=Hello", {}, beside(padded(manifest2005, 262144))},
+         false},
+        {{"manifest_beside_with_an_instruction", -1, -1,
+          {"warning: the loader ignores this program's manifest beside it: it holds a processing "
+           "instruction, for which the side-by-side parser ignores the whole manifest",
+           "code page: none read"},
+          path, "java_mainclass=Hello", {}, beside(instruction)},
          false},
         {{"ansi_launcher_beyond_ascii", -1, -1, {"configuration path"}, path}, false},
     };
@@ -1740,8 +1767,31 @@ TEST(LaunchCheck, NoLauncherNoPrediction)
 }
 
 #ifdef _WIN32
+// Whether Wine's loader maps the program: a start held before its first
+// instruction, so that one mapped out of place never runs.
+bool loaderMaps(const std::string& path, DWORD& error)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::string line = "\"" + path + "\"";
+    if (!CreateProcessA(path.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &startup, &process)) {
+        error = GetLastError();
+        return false;
+    }
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    error = 0;
+    return true;
+}
+
 // A launcher whose headers break a rule of the loader's is named as a
-// program Windows would not load, with the rule, and nothing is predicted.
+// program Windows would not load, with the rule, and nothing is predicted;
+// one that breaks only an ask of the format the loader does not apply is
+// said to load, with a note. Beside each, Wine's own loader on the file.
 TEST(LaunchCheck, ProgramsWindowsWouldNotLoad)
 {
     std::string folder = makeScratchFolder("not_loaded");
@@ -1759,18 +1809,32 @@ TEST(LaunchCheck, ProgramsWindowsWouldNotLoad)
     const std::size_t pe = get32(0x3c);
     const std::size_t optional = pe + 24;
     const std::size_t table = optional + (get32(pe + 20) & 0xffff);
+    // maps: Wine's loader maps it. A section off a 512-byte boundary maps,
+    // out of place: started, it crashes or hangs (measured), so refused.
     struct Case {
         const char* name;
         std::size_t at;
         std::uint32_t value;
+        bool maps;
         const char* says;
     } cases[] = {
-        {"headers_past_section.exe", optional + 60, get32(table + 20) + 1,
-         "its SizeOfHeaders runs past a section's file data"},
-        {"one_address.exe", table + 40 + 12, get32(table + 12), "two sections overlap in memory"},
-        {"image_short.exe", optional + 56, get32(table + 12), "its SizeOfImage does not cover its last section"},
-        {"alignment.exe", optional + 36, 0x300,
-         "its alignments are not powers of two, or FileAlignment exceeds SectionAlignment"},
+        {"headers_past_section.exe", optional + 60, get32(table + 20) + 1, true, nullptr},
+        {"one_address.exe", table + 40 + 12, get32(table + 12), true,
+         "(its headers: the format asks for sections that do not overlap in memory, Windows loads it)"},
+        {"alignment.exe", optional + 36, 0x300, true,
+         "(its headers: the format asks for FileAlignment a power of two from 512 to 64 KiB and at "
+         "most SectionAlignment, Windows loads it)"},
+        {"image_short.exe", optional + 56, get32(table + 12), false,
+         "problem: a Windows image that Windows would not load: its SizeOfImage does not cover its last section"},
+        {"flat_1024.exe", optional + 32, 1024, false,
+         "problem: a Windows image that Windows would not load: its SectionAlignment is below the page "
+         "size and its FileAlignment differs from it"},
+        {"flat_512.exe", optional + 32, 512, false,
+         "problem: a Windows image that Windows would not load: its SectionAlignment is below the page "
+         "size and a section's file offset is not its address"},
+        {"sector.exe", table + 20, get32(table + 20) + 16, true,
+         "problem: a Windows image that Windows would not load: a section's file data starts off a "
+         "512-byte boundary, so it would be mapped out of place"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1778,11 +1842,48 @@ TEST(LaunchCheck, ProgramsWindowsWouldNotLoad)
         put32(spoilt, c.at, c.value);
         const std::string path = joinPath(folder, c.name);
         writeFile(path, spoilt);
+        DWORD error = 0;
+        EXPECT_EQ(loaderMaps(path, error), c.maps) << "error " << error;
         ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {path}, elsewhere());
-        EXPECT_EQ(check.status, 9);
-        const std::string says =
-            std::string("problem: a Windows image that Windows would not load: ") + c.says;
-        EXPECT_NE(check.output.find(says), std::string::npos) << check.output;
+        const bool refused = c.says != nullptr && c.says[0] != '(';
+        if (refused) {
+            EXPECT_EQ(check.status, 9);
+        } else {
+            EXPECT_EQ(check.output.find("would not load"), std::string::npos) << check.output;
+        }
+        if (c.says != nullptr) {
+            EXPECT_NE(check.output.find(c.says), std::string::npos) << check.output;
+        }
+    }
+}
+#endif
+
+#ifdef _WIN32
+// The launcher's own manifest is read up to the limit the stamping tool and
+// the build take, 256 KiB less one: judged and its code page read below it,
+// named as too large at it.
+TEST(LaunchCheck, OwnManifestAtTheToolsLimit)
+{
+    std::string folder = makeScratchFolder("manifest_limit");
+    const struct {
+        const char* program;
+        const char* says;
+        const char* codePage;
+    } cases[] = {
+        {CONLAUNCHER_MANIFEST_262143, "manifest: 262143 bytes", "code page: UTF-8"},
+        {CONLAUNCHER_MANIFEST_262144, "manifest: more than the 262143 bytes the tools read", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string program = joinPath(folder, "viewer_c.exe");
+        copyFile(buildTreePath(c.program), program);
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {program}, elsewhere());
+        EXPECT_NE(check.output.find(c.says), std::string::npos) << check.output;
+        if (c.codePage != nullptr) {
+            EXPECT_NE(check.output.find(c.codePage), std::string::npos) << check.output;
+        } else {
+            EXPECT_EQ(check.output.find("code page:"), std::string::npos) << check.output;
+        }
     }
 }
 #endif

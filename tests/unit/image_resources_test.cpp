@@ -138,6 +138,7 @@ TEST(ImageResources, ManifestIsFoundThroughTheThreeLevelsAndNothingOutsideTheFil
         const std::vector<unsigned char> bytes = lay(row.layout);
         const ByteSource source = memorySource(bytes.data(), bytes.size());
         PeHeaders headers = sectionHeaders(row.directorySize);
+        headers.fileSize = bytes.size();
         if (row.directorySize == 0)
             headers.resources = {};
         PeResourceData data;

@@ -224,9 +224,11 @@ TEST(PeStamp, RefusesWhatItCannotStampWhole)
         {"a byte after the last section", in, StampFault::trailingData},
         {"no PE signature", in, StampFault::notPe},
         {"headers cut", std::vector<std::uint8_t>(in.begin(), in.begin() + 0x100), StampFault::cut},
-        // Rewritten in place, that section would leave a file shorter
-        // than the headers it declares (found by fuzz_stamp_input).
-        {"a section's data inside the headers", in, StampFault::loaderRefuses},
+        // Rewritten in place, that section leaves a file shorter than the
+        // headers it declares (found by fuzz_stamp_input): the loader
+        // reads no further than the file, as packed programs rely on, so
+        // the stamped copy is written.
+        {"a section's data inside the headers", in, StampFault::none},
     };
     lePut32(&cases[4].file[layout.optionalAt + 60], layout.headersSize + 1);
     lePut32(&cases[0].file[layout.directoryAt + 8 * peDirectorySecurity], 0x2000);
@@ -237,18 +239,21 @@ TEST(PeStamp, RefusesWhatItCannotStampWhole)
         SCOPED_TRACE(c.what);
         std::vector<std::uint8_t> out;
         EXPECT_EQ(stamp(c.file, request, out), c.fault);
-        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(out.empty(), c.fault != StampFault::none);
     }
 }
 
 // Each rule the loader applies to the headers, broken once in a linked
-// library: the reader names it, and the tool writes nothing.
+// library: the reader names it, and the tool writes nothing. What the
+// format asks and the loader (measured under Wine) takes is a note: the
+// image reads, and only a layout the tool cannot extend stops it.
 TEST(PeStamp, TheLoadersHeaderRulesRefuseWithOneReason)
 {
     const std::vector<std::uint8_t> in = readFixture("vm-pe32");
     static PeHeaders layout;
     ASSERT_EQ(readPeHeaders(memorySource(in.data(), in.size()), layout), PeRead::ok);
     ASSERT_GE(layout.sectionCount, 6);
+    ASSERT_EQ(layout.sectionAlignment, 0x1000u);
     const std::uint32_t optional = layout.optionalAt;
     const auto section = [&](int index, std::uint32_t field) {
         return layout.sectionTableAt + 40 * static_cast<std::uint32_t>(index) + field;
@@ -260,35 +265,63 @@ TEST(PeStamp, TheLoadersHeaderRulesRefuseWithOneReason)
         std::uint32_t value;
         PeRead read;
         PeRule rule;
+        PeNote note;
         StampFault fault;
+        std::uint32_t alsoAt = 0;  // a second field set, when not 0
+        std::uint32_t alsoValue = 0;
     } cases[] = {
         {"SizeOfHeaders past the first section", optional + 60, layout.sections[0].rawOffset + 1,
-         PeRead::malformed, PeRule::headersPastSection, StampFault::loaderRefuses},
+         PeRead::ok, PeRule::none, PeNote::none, StampFault::none},
         {"SizeOfHeaders past the file", optional + 60, static_cast<std::uint32_t>(in.size()) + 1,
-         PeRead::truncated, PeRule::headersPastFile, StampFault::cut},
+         PeRead::ok, PeRule::none, PeNote::none, StampFault::none},
         {"two sections at one address", section(1, 12), layout.sections[0].virtualAddress,
-         PeRead::malformed, PeRule::sectionsOverlapInMemory, StampFault::loaderRefuses},
-        {"a section into the next in memory", section(0, 8), 0x1001, PeRead::malformed,
-         PeRule::sectionsOverlapInMemory, StampFault::loaderRefuses},
+         PeRead::ok, PeRule::none, PeNote::sectionsOverlapInMemory, StampFault::none},
+        {"a section into the next in memory", section(0, 8), 0x1001, PeRead::ok, PeRule::none,
+         PeNote::sectionsOverlapInMemory, StampFault::none},
         {"two sections at one file offset", section(1, 20), layout.sections[0].rawOffset,
-         PeRead::malformed, PeRule::sectionsOverlapInFile, StampFault::loaderRefuses},
+         PeRead::ok, PeRule::none, PeNote::none, StampFault::none},
+        {"an optional header of no known kind", optional, (le32(&in[optional]) & 0xffff0000u) | 0x30bu,
+         PeRead::malformed, PeRule::optionalHeader, PeNote::none, StampFault::loaderRefuses},
         {"a section over the headers", section(0, 12), 0, PeRead::malformed,
-         PeRule::sectionOverHeaders, StampFault::loaderRefuses},
+         PeRule::sectionOverHeaders, PeNote::none, StampFault::loaderRefuses},
         {"the last section past the file's end", section(last, 16), 0x400, PeRead::truncated,
-         PeRule::sectionOutsideFile, StampFault::loaderRefuses},
-        {"FileAlignment no power of two", optional + 36, 0x300, PeRead::malformed,
-         PeRule::alignment, StampFault::loaderRefuses},
-        {"SectionAlignment no power of two", optional + 32, 0x1800, PeRead::malformed,
-         PeRule::alignment, StampFault::loaderRefuses},
-        {"FileAlignment above SectionAlignment", optional + 36, 0x2000, PeRead::malformed,
-         PeRule::alignment, StampFault::loaderRefuses},
+         PeRule::sectionOutsideFile, PeNote::none, StampFault::loaderRefuses},
+        {"the last section past the file's end, of no virtual size: its file size counts",
+         section(last, 16), 0x400, PeRead::truncated, PeRule::sectionOutsideFile, PeNote::none,
+         StampFault::loaderRefuses, section(last, 8), 0},
+        {"a section's file data off a 512-byte boundary", section(0, 20),
+         layout.sections[0].rawOffset + 0x10, PeRead::malformed, PeRule::sectionSector,
+         PeNote::none, StampFault::loaderRefuses},
+        {"a section's address off the page", section(last, 12),
+         layout.sections[last].virtualAddress + 0x800, PeRead::malformed, PeRule::sectionAddress,
+         PeNote::none, StampFault::loaderRefuses},
+        {"FileAlignment no power of two", optional + 36, 0x300, PeRead::ok, PeRule::none,
+         PeNote::alignment, StampFault::badHeaders},
+        {"FileAlignment below 512", optional + 36, 0x100, PeRead::ok, PeRule::none,
+         PeNote::alignment, StampFault::badHeaders},
+        {"SectionAlignment off the page: the file mapped as it lies, FileAlignment another",
+         optional + 32, 0x1800, PeRead::malformed, PeRule::flatAlignment, PeNote::none,
+         StampFault::loaderRefuses},
+        {"SectionAlignment below the page, sections not at their file offsets", optional + 32,
+         0x200, PeRead::malformed, PeRule::flatSectionPlace, PeNote::none,
+         StampFault::loaderRefuses},
+        {"FileAlignment above SectionAlignment", optional + 36, 0x2000, PeRead::ok, PeRule::none,
+         PeNote::alignment, StampFault::badHeaders},
         {"SizeOfImage short of the last section", optional + 56,
          layout.sections[last].virtualAddress, PeRead::malformed, PeRule::imageSizeShort,
-         StampFault::loaderRefuses},
+         PeNote::none, StampFault::loaderRefuses},
         {"the import directory outside the image", layout.directoryAt + 8 * 1, layout.sizeOfImage,
-         PeRead::malformed, PeRule::directoryOutsideImage, StampFault::loaderRefuses},
+         PeRead::malformed, PeRule::directoryOutsideImage, PeNote::none, StampFault::loaderRefuses},
         {"SizeOfImage unaligned, covering once rounded up", optional + 56,
-         layout.sizeOfImage - 1, PeRead::ok, PeRule::none, StampFault::none},
+         layout.sizeOfImage - 1, PeRead::ok, PeRule::none, PeNote::none, StampFault::none},
+        {"SizeOfImage one byte into the last section's last page", optional + 56,
+         layout.sections[last].virtualAddress +
+             ((layout.sections[last].virtualSize + 0xfffu) & ~0xfffu) - 0xfff,
+         PeRead::ok, PeRule::none, PeNote::none, StampFault::none},
+        {"NumberOfRvaAndSizes past the optional header", layout.directoryAt - 4, 0x20, PeRead::ok,
+         PeRule::none, PeNote::directoryCount, StampFault::none},
+        {"the section table past SizeOfHeaders", optional + 60, layout.sectionTableAt + 40,
+         PeRead::ok, PeRule::none, PeNote::tableOutsideHeaders, StampFault::noRoomForSection},
     };
     StampRequest request{};
     request.version = g_version;
@@ -297,9 +330,12 @@ TEST(PeStamp, TheLoadersHeaderRulesRefuseWithOneReason)
         SCOPED_TRACE(c.what);
         std::vector<std::uint8_t> file = in;
         lePut32(&file[c.at], c.value);
+        if (c.alsoAt != 0)
+            lePut32(&file[c.alsoAt], c.alsoValue);
         static PeHeaders headers;
         EXPECT_EQ(readPeHeaders(memorySource(file.data(), file.size()), headers), c.read);
         EXPECT_EQ(headers.rule, c.rule);
+        EXPECT_EQ(headers.note, c.note);
         std::vector<std::uint8_t> out;
         EXPECT_EQ(stamp(file, request, out), c.fault);
         if (c.fault == StampFault::loaderRefuses) {
