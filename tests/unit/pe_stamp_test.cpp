@@ -287,6 +287,12 @@ TEST(PeStamp, TheLoadersHeaderRulesRefuseWithOneReason)
          StampFault::loaderRefuses},
         {"the import directory outside the image", layout.directoryAt + 8 * 1, layout.sizeOfImage,
          PeRead::malformed, PeRule::directoryOutsideImage, StampFault::loaderRefuses},
+        // Its start inside the image, its end one byte past or on the image's end.
+        {"the import directory running one byte past the image", layout.directoryAt + 8 * 1 + 4,
+         layout.sizeOfImage - layout.imports.rva + 1, PeRead::malformed,
+         PeRule::directoryOutsideImage, StampFault::loaderRefuses},
+        {"the import directory ending where the image ends", layout.directoryAt + 8 * 1 + 4,
+         layout.sizeOfImage - layout.imports.rva, PeRead::ok, PeRule::none, StampFault::none},
         {"SizeOfImage unaligned, covering once rounded up", optional + 56,
          layout.sizeOfImage - 1, PeRead::ok, PeRule::none, StampFault::none},
     };
