@@ -226,6 +226,12 @@ TEST(CertificateTable, EntriesFillTheDirectoryAndEndTheFile)
         PeCertificateTable table;
         EXPECT_EQ(walkPeCertificateTable(source, headers, table), row.walk);
         EXPECT_EQ(table.entries, row.entries);
+        // The signature read is the first entry's: where the directory
+        // points, as long as its header says.
+        if (row.entries > 0) {
+            EXPECT_EQ(table.firstAt, row.at);
+            EXPECT_EQ(table.firstLength, static_cast<std::uint8_t>(row.table[0]));
+        }
     }
     PeHeaders unsigned_ = {};
     const ByteSource empty = memorySource(nullptr, 0);
