@@ -161,6 +161,26 @@ TEST(ImageResources, ManifestIsFoundThroughTheThreeLevelsAndNothingOutsideTheFil
     }
 }
 
+// The walk takes the root's 16-byte table header from its section alone: a
+// root in no section (0 bytes left), or short of its header there, is
+// unreadable, however many bytes of the file follow.
+TEST(ImageResources, TheTreesRootNeedsItsTableHeaderInsideTheSection)
+{
+    const struct {
+        std::uint32_t left;  // bytes of the section from the root on
+        ResourceRead walk;
+    } rows[] = {{0, ResourceRead::unreadable}, {15, ResourceRead::unreadable}, {16, ResourceRead::ok}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("bytes left in the section: " + std::to_string(row.left));
+        std::vector<unsigned char> bytes(sectionOffset + 0x200);
+        PeHeaders headers = sectionHeaders(row.left);
+        headers.resources.rva = sectionRva + 0x100 - row.left;
+        static ResourceList list;
+        EXPECT_EQ(readResources(bytes.data(), bytes.size(), headers, list), row.walk);
+        EXPECT_EQ(list.count, 0);
+    }
+}
+
 struct CodePageCase {
     const char* what;
     std::string manifest;
