@@ -1131,7 +1131,8 @@ TEST(LaunchCheck, RealVmDryRun)
 #endif
     const std::string absent = "java_mainclass=com.acme.notes.App";
     cases.push_back({"dry_run_main_class_named_by_a_jar", 4, 4,
-                     {"lib/main.jar, its manifest's Main-Class: [Hello]",
+                     {"Main-Class of the jars on the class path",
+                      "lib/main.jar, its manifest's Main-Class: [Hello]",
                       "write instead: java_mainclass=Hello"},
                      "-Djava.class.path=lib/main.jar", absent});
     cases.back().lastLineHas = "com.acme.notes.App is not on the class path (lib/main.jar); "
