@@ -862,7 +862,7 @@ TEST(LaunchCheck, StackOfMainInEachFormTheVmReads)
          "3m"},
         {"stack_at_main", atMain, "", ""},
         {"stack_last_one_wins", "-Xss64m -Xss1m", "", ""},
-        {"stack_unreadable_one_passed_over", "-Xss64m -Xss64mb", "64 MiB", "64m"},
+        {"stack_unreadable_one_passed_over", "-Xss64m -Xss1mb", "64 MiB", "64m"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> says = {"Stack of main"};
