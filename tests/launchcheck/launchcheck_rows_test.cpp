@@ -813,6 +813,18 @@ std::vector<Row> rows()
                   {{VM_SHIM_VM_COMPANION, vmFile}, {VM_COMPANION, besideVm}}),
     });
 #endif
+#ifndef _WIN32
+    // Linux paths print as their UTF-8 letters, of two bytes and three.
+    Row beyondAscii = {"folder_named_beyond_ascii", 0,
+                       {"  working directory: ", "/Jos\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\n"},
+                       [](const Folder& f) {
+                           f.place(STANDIN_VM, vmFile);
+                           f.configure(native(vmFile), standinOptions, "Hello");
+                           return std::string();
+                       }};
+    beyondAscii.launchersBelow = "Jos\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac";
+    table.push_back(beyondAscii);
+#endif
     return table;
 }
 
