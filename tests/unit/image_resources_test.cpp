@@ -148,6 +148,14 @@ TEST(ImageResources, ManifestIsFoundThroughTheThreeLevelsAndNothingOutsideTheFil
         }
         static ResourceList list;
         EXPECT_EQ(readResources(bytes.data(), bytes.size(), headers, list), row.walk);
+        // A section whose VirtualSize is 0 takes its file size: the same finds.
+        headers.sections[0].virtualSize = 0;
+        PeResourceData again;
+        EXPECT_EQ(findPeResource(source, headers, row.type, peManifestOfProgram, again), row.expected);
+        if (row.expected == PeResourceFind::found) {
+            EXPECT_EQ(again.offset, row.offset);
+        }
+        EXPECT_EQ(readResources(bytes.data(), bytes.size(), headers, list), row.walk);
         // A tree read whole holds the one leaf, the bytes the finder finds.
         if (row.walk == ResourceRead::ok && row.directorySize != 0) {
             ASSERT_EQ(list.count, 1);
