@@ -875,12 +875,13 @@ TEST(LaunchCheck, StackOfMainInEachFormTheVmReads)
         {"stack_at_main", atMain, "", ""},
         {"stack_last_one_wins", "-Xss64m -Xss1m", "", ""},
         {"stack_unreadable_one_passed_over", "-Xss64m -Xss1mb", "64 MiB", "64m"},
+        {"stack_not_asked", "", "", ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> says = {"Stack of main"};
-        if (c.asks.empty()) {
+        if (c.asks.empty() && !c.options.empty()) {
             says.push_back(never);
-        } else {
+        } else if (!c.asks.empty()) {
             says.push_back("-Xss asks for " + c.asks + ", more than main's " + main);
 #ifdef _WIN32
             says.push_back(" launchstamp --stack-size SIZE sets it, 64m say, as make dist STACK_SIZE=SIZE does)");
@@ -889,6 +890,7 @@ TEST(LaunchCheck, StackOfMainInEachFormTheVmReads)
                            " (make dist STACK_SIZE=" + c.stamp + "), or ask for less");
 #else
             says.back() += ": main gets " + main;
+            says.push_back("  (measured with HotSpot, OpenJDK 17: a deeper recursion ends in StackOverflowError,");
 #endif
         }
         Row row = {c.name, 0, says, [c](const Folder& f) {
@@ -898,6 +900,9 @@ TEST(LaunchCheck, StackOfMainInEachFormTheVmReads)
                    }};
         if (c.asks.empty())
             row.reportLacks = {"-Xss asks for"};
+        // Without -Xss, nothing said of it.
+        if (c.options.empty())
+            row.reportLacks.push_back("-Xss never gives");
         runRow(row);
     }
 }
