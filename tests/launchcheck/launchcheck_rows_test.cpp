@@ -1091,7 +1091,7 @@ Row realVmRow(const VmCase& c)
                                           "or the sanitizers)");
                    for (const char* file : {"Hello.class", "NotStatic.class"})
                        f.place(std::string(HELLO_CLASSES) + "/" + file, std::string("classes/") + file);
-                   for (const char* jar : {"hello.jar", "app.jar", "main.jar", "tool.jar"})
+                   for (const char* jar : {"hello.jar", "app.jar", "main.jar", "tool.jar", "letter.jar"})
                        f.place(std::string(FIXTURE_JARS) + "/" + jar, std::string("lib/") + jar);
 #ifdef _WIN32
                    f.place(vm, vmFile);
@@ -1230,6 +1230,10 @@ TEST(LaunchCheck, RealVmDryRun)
                      "-Djava.class.path=lib/main.jar" + separator + "lib/tool.jar", absent});
     cases.back().lastLineHas = "; 2 jars on it name a Main-Class, the first: lib/main.jar names "
                                "Main-Class Hello: write java_mainclass=Hello";
+    // A Main-Class of one letter.
+    cases.push_back({"dry_run_main_class_of_one_letter", 4, 4,
+                     {"lib/letter.jar, its manifest's Main-Class: [A]", "write instead: java_mainclass=A"},
+                     "-Djava.class.path=lib/letter.jar", absent});
     cases.push_back({"dry_run_main_class_named_by_no_jar", 4, 4,
                      {"lib/hello.jar, its manifest's Main-Class: none",
                       "no jar on the class path names a Main-Class"},
