@@ -9,10 +9,12 @@
 #                                    and regression input once, then RUNS
 #                                    inputs of each target from seed 1, so a
 #                                    commit always gets the same verdict
+#   ... [TARGET...]                  either, for the targets named only
 #
 # Prints executions and findings per target; exits non-zero when a target
 # fails to build, stops with an error, or leaves a crash, leak,
-# out-of-memory or time-out input.
+# out-of-memory or time-out input, and in the check when libFuzzer, by its
+# own count, ran fewer inputs before it mutated than are committed.
 #
 # In a campaign the machine's cores are shared out: each target runs as
 # nproc / targets libFuzzer processes (at least one) on one corpus, and its
@@ -30,9 +32,10 @@ fi
 count_arg=${1:-20}
 case "$count_arg" in
     '' | *[!0-9]* | 0)
-        echo "usage: $0 SECONDS | --check RUNS (a whole number above 0)" >&2
+        echo "usage: $0 SECONDS | --check RUNS (a whole number above 0), then TARGET..." >&2
         exit 2 ;;
 esac
+[ $# -gt 0 ] && shift
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 sources=$root/tests/fuzz
@@ -67,6 +70,27 @@ fuzz_config_hints 8192 launch_config.dict
 fuzz_jar_manifest 16384 -
 fuzz_stamp_input 20000 -
 "
+
+# A folder of regression inputs under a name no target has is never replayed.
+if [ "$mode" = check ]; then
+    for folder in "$regressions"/*/; do
+        [ -d "$folder" ] || continue
+        folder=${folder%/}
+        echo "$targets" | awk -v n="${folder##*/}" '$1 == n { found = 1 } END { exit !found }' || {
+            echo "fuzz: tests/fuzz/regressions/${folder##*/} is no target's: its inputs would never be replayed" >&2
+            exit 1
+        }
+    done
+fi
+if [ $# -gt 0 ]; then
+    chosen=""
+    for name in "$@"; do
+        row=$(echo "$targets" | awk -v n="$name" '$1 == n')
+        [ -n "$row" ] || { echo "fuzz: $name: no such target" >&2; exit 2; }
+        chosen+="$row"$'\n'
+    done
+    targets=$chosen
+fi
 
 jdk=""
 if [ -n "${JAVA_HOME:-}" ] && [ -f "$JAVA_HOME/include/jni.h" ]; then
@@ -139,7 +163,8 @@ check_target() {
     cp "$build/$name" "$box/t"
     cp -R "$sources/corpus/$name" "$box/c"
     mkdir -p "$box/r" "$box/a"
-    [ -d "$regressions/$name" ] && cp "$regressions/$name"/* "$box/r/"
+    # Whole, names beginning with a dot and subfolders too.
+    [ -d "$regressions/$name" ] && cp -R "$regressions/$name/." "$box/r/"
     local extra=()
     if [ "$dict" != - ]; then
         cp "$sources/$dict" "$box/d"
@@ -212,15 +237,16 @@ fi
 # The check's figures are the same on every run of one commit, so it shows
 # no rates; the campaign's vary, so it does.
 if [ "$mode" = check ]; then
-    printf '\n%-22s %9s %10s %8s %9s\n' target replayed runs corpus findings
+    printf '\n%-22s %9s %9s %10s %8s %9s\n' target committed replayed runs corpus findings
 else
     printf '\n%-22s %7s %14s %12s %8s %9s\n' target workers executions exec/s corpus findings
 fi
 failed=0
+unreplayed=""
 for name in $names; do
     if [ "${built[$name]}" != 1 ]; then
         if [ "$mode" = check ]; then
-            printf '%-22s %9s %10s %8s %9s\n' "$name" - - - "no build"
+            printf '%-22s %9s %9s %10s %8s %9s\n' "$name" - - - - "no build"
         else
             printf '%-22s %7s %14s %12s %8s %9s\n' "$name" - - - - "no build"
         fi
@@ -249,9 +275,16 @@ for name in $names; do
         result="error"
     fi
     if [ "$mode" = check ]; then
-        replayed=$(find "$sources/corpus/$name" -type f | wc -l)
-        [ -d "$regressions/$name" ] && replayed=$((replayed + $(find "$regressions/$name" -type f | wc -l)))
-        printf '%-22s %9s %10s %8s %9s\n' "$name" "$replayed" "$executions" "$corpus" "$result"
+        committed=$(find "$sources/corpus/$name" -type f | wc -l)
+        [ -d "$regressions/$name" ] && committed=$((committed + $(find "$regressions/$name" -type f | wc -l)))
+        # libFuzzer's count of executions when it has run every input of its
+        # folders, an empty one first: "#N INITED".
+        replayed=$(awk '/^#[0-9]+\tINITED / { print substr($1, 2) - 1; exit }' "$logs/$name.1.log")
+        printf '%-22s %9s %9s %10s %8s %9s\n' "$name" "$committed" "${replayed:--}" "$executions" "$corpus" "$result"
+        if [ -n "$replayed" ] && [ "$replayed" -ne "$committed" ]; then
+            unreplayed+="fuzz: $name: libFuzzer ran $replayed of its $committed committed inputs before mutating"$'\n'
+            failed=1
+        fi
     else
         printf '%-22s %7s %14s %12s %8s %9s\n' "$name" "$workers" "$executions" "$rate" "$corpus" "$result"
     fi
@@ -260,7 +293,8 @@ for name in $names; do
     fi
 done
 if [ "$mode" = check ]; then
-    echo "(replayed: committed seed and regression inputs; runs: inputs executed in all; corpus: inputs kept)"
+    echo "(committed: seed and regression inputs; replayed: those libFuzzer ran, by its own count;"
+    echo " runs: inputs executed in all; corpus: inputs kept)"
 else
     echo "(executions and exec/s: sums over each target's own processes; corpus: inputs kept)"
 fi
@@ -268,6 +302,7 @@ fi
 status=0
 if [ "$failed" -ne 0 ]; then
     echo
+    printf '%s' "$unreplayed"
     for name in $names; do
         for artifact in "$findings/$name"/*; do
             [ -f "$artifact" ] && echo "fuzz: finding: $artifact (replay: $build/$name $artifact)"

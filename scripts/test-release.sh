@@ -282,6 +282,13 @@ refusals=(
     "SIGN_CERT: not the certificate of the key SIGN_KEY_ID|SIGN_PKCS11_MODULE=$module|SIGN_KEY_ID=5a17|SIGN_CERT=$keys/other-cert.pem|SIGN_PASSWORD_FILE=$keys/pin"
     "SIGN_PKCS12: give either SIGN_PKCS12 or SIGN_PKCS11_MODULE, not both|SIGN_PKCS12=$keys/signer.p12|SIGN_PKCS11_MODULE=$module|SIGN_PASSWORD_FILE=$keys/pin"
     "SIGN_CERT: given without a key|SIGN_CERT=$keys/cert.pem"
+    "SIGN_PKCS12: not a file: $keys|SIGN_PKCS12=$keys|SIGN_PASSWORD_FILE=$keys/password"
+    "SIGN_KEY_ID: belongs to a key on a token (SIGN_PKCS11_MODULE), not to SIGN_PKCS12|SIGN_PKCS12=$keys/signer.p12|SIGN_KEY_ID=5a17|SIGN_PASSWORD_FILE=$keys/password"
+    "SIGN_CERT: belongs to a key on a token (SIGN_PKCS11_MODULE), not to SIGN_PKCS12|SIGN_PKCS12=$keys/signer.p12|SIGN_CERT=$keys/cert.pem|SIGN_PASSWORD_FILE=$keys/password"
+    "SIGN_KEY_ID: not given|SIGN_PKCS11_MODULE=$module|SIGN_CERT=$keys/cert.pem|SIGN_PASSWORD_FILE=$keys/pin"
+    "SIGN_KEY_ID: an odd number of hex digits: 5a1|SIGN_PKCS11_MODULE=$module|SIGN_KEY_ID=5a1|SIGN_CERT=$keys/cert.pem|SIGN_PASSWORD_FILE=$keys/pin"
+    "SIGN_PASSWORD_FILE: not given (the file whose first line is the token's PIN)|SIGN_PKCS11_MODULE=$module|SIGN_KEY_ID=5a17|SIGN_CERT=$keys/cert.pem"
+    "SIGN_CERT: holds no certificate: $keys/softhsm2.conf|SIGN_PKCS11_MODULE=$module|SIGN_KEY_ID=5a17|SIGN_CERT=$keys/softhsm2.conf|SIGN_PASSWORD_FILE=$keys/pin"
     "SIGN_TIMESTAMP_URL: no time stamp from http://127.0.0.1:9/|SIGN_PKCS12=$keys/signer.p12|SIGN_PASSWORD_FILE=$keys/password|SIGN_TIMESTAMP_URL=http://127.0.0.1:9/"
     "SOURCE_DATE_EPOCH: not a whole number of seconds: 1.5|SOURCE_DATE_EPOCH=1.5"
 )

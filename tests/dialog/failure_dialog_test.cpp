@@ -381,4 +381,44 @@ TEST(FailureDialog, NoBoxWithOutputRedirectedOrStampedOff)
     }
 }
 
+// The launch check reads the setting from the program as stamped, and says
+// whether the box can show.
+TEST(FailureDialog, TheLaunchCheckSaysWhetherTheBoxShows)
+{
+    const std::string shown =
+        "failure box: shown when its output goes nowhere (launchstamp --failure-dialog off: never)";
+    const std::string never =
+        "failure box: never shown (stamped off; launchstamp --failure-dialog on shows it)";
+    const std::vector<std::string> off = {"--failure-dialog", "off"};
+    const std::vector<std::string> on = {"--failure-dialog", "on"};
+    const struct {
+        const char* what;
+        const std::vector<std::string>& options;
+        bool namedAfter;  // stamped once more, with a name only
+        const std::string& says;
+    } rows[] = {
+        {"as shipped", {}, false, shown},
+        {"stamped on", on, false, shown},
+        {"stamped off", off, false, never},
+        {"stamped off, then a name", off, true, never},
+    };
+    int number = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string folder = makeScratchFolder("check" + std::to_string(number++));
+        std::string program = joinPath(folder, "viewer.exe");
+        placeLauncher(program, row.options);
+        if (row.namedAfter) {
+            std::string named = joinPath(folder, "named.exe");
+            const ProgramRun stamp =
+                runProgram(buildTreePath(STAMP_TOOL), {program, named, "--product-name", "Lexicon"}, ".");
+            ASSERT_EQ(stamp.status, 0) << stamp.errorOutput;
+            program = named;
+        }
+        writeConfig(folder, "jre\\bin\\jvm.dll", "-Dx=1", "Hello");
+        const ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {program}, folder);
+        EXPECT_NE(check.output.find("  " + row.says), std::string::npos) << check.output;
+    }
+}
+
 }  // namespace

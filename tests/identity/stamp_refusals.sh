@@ -66,6 +66,14 @@ osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -in "$in/app.exe"
 long=$(printf 'x%.0s' $(seq 1024))
 
 stack_line="--stack-size is not a size from 64k to 1024m: digits, then k or m (for example 64m)"
+# --stack-size at each side of its two bounds: the reserve the program gets
+# (bytes), or - where the tool refuses it.
+stack_bounds=(
+    "63k|-"
+    "64k|65536"
+    "1024m|1073741824"
+    "1025m|-"
+)
 version_line="--product-version is not one to four numbers from 0 to 65535 separated by dots"
 # Each row: status|where (both; linux: a byte no Windows command line can hold; windows: names
 # that differ in case only)|input|output (=IN the input as given, =DOT through its folder's ".",
@@ -108,7 +116,6 @@ rows=(
     "1|both|app.exe|=LINK|Output file OUT is not written: it is the input file, which is never changed|--product-name|X"
     "1|both|app.exe|app.exe|$stack_line|--stack-size|64"
     "1|both|app.exe|app.exe|$stack_line|--stack-size|32k"
-    "1|both|app.exe|app.exe|$stack_line|--stack-size|1025m"
     "1|both|app.exe|app.exe|$stack_line|--stack-size|1g"
     "1|both|app.exe|app.exe|$stack_line|--stack-size|-64m"
     "1|both|app.exe|app.exe|$stack_line|--stack-size|64mb"
@@ -122,6 +129,9 @@ rows=(
     "2|both|app.exe|app.exe|launchstamp: --icon is given twice|--icon|@app.ico|--icon|@app.ico"
     "2|both|app.exe|app.exe|launchstamp: --copyright needs a value|--copyright"
 )
+for bound in "${stack_bounds[@]}"; do
+    [ "${bound#*|}" != - ] || rows+=("1|both|app.exe|app.exe|$stack_line|--stack-size|${bound%|*}")
+done
 
 # The tool to run and how it names a path: the build machine's as it stands,
 # the Windows one under Wine through drive Z:.
@@ -175,6 +185,22 @@ for tool in linux windows; do
         [ -z "$(ls -A "$work/out")" ] || fail "$label: left $(ls -A "$work/out")"
         [ "$before" = "$(find "$in" -type f -exec sha256sum {} + | sort)" ] || fail "$label: an input changed"
         echo "ok: $label"
+    done
+done
+
+# The sizes within the bounds, stamped: the program's SizeOfStackReserve (its
+# low half in PE32+) is the size given.
+for tool in linux windows; do
+    use_tool $tool "$@"
+    for bound in "${stack_bounds[@]}"; do
+        size=${bound%|*} reserve=${bound#*|}
+        [ "$reserve" != - ] || continue
+        rm -rf "$work/out" && mkdir -p "$work/out"
+        "${run[@]}" "$(path "$in/app.exe")" "$(path "$work/out/app.exe")" --stack-size "$size" \
+            >"$work/stdout" 2>"$work/stderr" || { cat "$work/stderr"; fail "$tool: --stack-size $size refused"; }
+        written=$(get32 "$work/out/app.exe" $((optional + 72)))
+        [ "$written" = "$reserve" ] || fail "$tool: --stack-size $size wrote the reserve $written, not $reserve"
+        echo "ok: $tool: --stack-size $size: a reserve of $reserve bytes"
     done
 done
 

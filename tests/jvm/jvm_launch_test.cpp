@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,18 @@ std::string firstLine(const std::string& text)
 // An exception that ends main goes to the main thread's uncaught-exception
 // handler, as under the java command; the launch then ends with status 5
 // once the other non-daemon threads are done. System.exit keeps its status.
+namespace {
+
+std::string euros(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "\xe2\x82\xac";
+    return text;
+}
+
+}  // namespace
+
 TEST(RealJvm, HowMainEndsGivesItsStatus)
 {
     const std::string threw = "the application's main ended with an exception\n";
@@ -191,6 +204,7 @@ TEST(RealJvm, HowMainEndsGivesItsStatus)
         std::string printed;    // after the directory line
         std::string errorLine;  // the first line on the error stream
         std::string errorOutput = "";  // the whole error stream, where the VM's text is all
+        bool asJava = true;            // that stream the java command's too
     } cases[] = {
         {"throw", 5, "main throws\n" + threw, exceptionLine},
         // The application's own handler, and nothing of the VM's.
@@ -202,18 +216,31 @@ TEST(RealJvm, HowMainEndsGivesItsStatus)
         {"handler-throws", 5, "main throws\n" + threw, "",
          "\nException: java.lang.IllegalStateException thrown from the UncaughtExceptionHandler in "
          "thread \"main\"\n"},
+        // The thread's name in whole characters within 511 bytes: 170 euro
+        // signs of three bytes each, the java command printing all.
+        {"handler-throws-named -Dend.name=170", 5, "main throws\n" + threw, "",
+         "\nException: java.lang.IllegalStateException thrown from the UncaughtExceptionHandler in "
+         "thread \"" + euros(170) + "\"\n"},
+        {"handler-throws-named -Dend.name=171", 5, "main throws\n" + threw, "",
+         "\nException: java.lang.IllegalStateException thrown from the UncaughtExceptionHandler in "
+         "thread \"" + euros(170) + "\"\n", false},
         // The worker prints a second after main threw: the launch waits for it.
         {"worker", 5, "main throws\nworker finished\n" + threw, exceptionLine},
         {"exit", 7, "", ""},
         {"return", 0, "main returned\n", ""},
     };
     for (const Case& c : cases) {
-        std::string folder =
-            makeLaunchFolder(std::string("ending") + c.how, classPath + " -Dend.how=" + c.how, "Ending");
+        std::string name = std::string("ending") + c.how;
+        for (char& letter : name)
+            letter = letter == ' ' || letter == '=' ? '_' : letter;
+        std::string folder = makeLaunchFolder(name, classPath + " -Dend.how=" + c.how, "Ending");
         // What the java command itself does with the same class.
-        ProgramRun java = runProgram(JAVA_PROGRAM,
-                                     {"-cp", "classes", std::string("-Dend.how=") + c.how, "Ending"},
-                                     folder);
+        std::vector<std::string> javaArguments = {"-cp", "classes"};
+        std::istringstream words(std::string("-Dend.how=") + c.how);
+        for (std::string word; words >> word;)
+            javaArguments.push_back(word);
+        javaArguments.push_back("Ending");
+        ProgramRun java = runProgram(JAVA_PROGRAM, javaArguments, folder);
         for (const Launcher& launcher : launchers) {
             SCOPED_TRACE(std::string(launcher.name) + ": " + c.how);
             ProgramRun run = launch(launcher, folder);
@@ -223,7 +250,9 @@ TEST(RealJvm, HowMainEndsGivesItsStatus)
             EXPECT_EQ(firstLine(run.errorOutput), firstLine(java.errorOutput));
             if (!c.errorOutput.empty()) {
                 EXPECT_EQ(run.errorOutput, c.errorOutput);
-                EXPECT_EQ(run.errorOutput, java.errorOutput);
+                if (c.asJava) {
+                    EXPECT_EQ(run.errorOutput, java.errorOutput);
+                }
             }
             if (!c.errorLine.empty()) {
                 EXPECT_NE(run.errorOutput.find("\tat Ending.main(Ending.java:"), std::string::npos)

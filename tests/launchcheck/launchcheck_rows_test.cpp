@@ -21,6 +21,7 @@
 #else
 #include <dirent.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -812,6 +813,18 @@ std::vector<Row> rows()
                   {{VM_SHIM_VM_COMPANION, vmFile}, {VM_COMPANION, besideVm}}),
     });
 #endif
+#ifndef _WIN32
+    // Linux paths print as their UTF-8 letters, of two bytes and three.
+    Row beyondAscii = {"folder_named_beyond_ascii", 0,
+                       {"  working directory: ", "/Jos\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\n"},
+                       [](const Folder& f) {
+                           f.place(STANDIN_VM, vmFile);
+                           f.configure(native(vmFile), standinOptions, "Hello");
+                           return std::string();
+                       }};
+    beyondAscii.launchersBelow = "Jos\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac";
+    table.push_back(beyondAscii);
+#endif
     return table;
 }
 
@@ -819,6 +832,79 @@ TEST(LaunchCheck, PredictsTheLauncherStatus)
 {
     for (const Row& row : rows())
         runRow(row);
+}
+
+// The thread stack the options ask for main, in each form the VM reads,
+// against the stack main has: the linker's 2 MiB reserve on Windows, and
+// natively the shell's limit, 8 MiB here (set for the check and the
+// launcher alike).
+TEST(LaunchCheck, StackOfMainInEachFormTheVmReads)
+{
+#ifdef _WIN32
+    const std::string main = "2 MiB", atMain = "-Xss2m", pastMain = "-Xss2049k";
+#else
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &before), 0);
+    if (before.rlim_max != RLIM_INFINITY && before.rlim_max < (8u << 20))
+        GTEST_SKIP() << "the stack's hard limit is below 8 MiB";
+    struct rlimit eight = before;
+    eight.rlim_cur = 8u << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_STACK, &eight), 0);
+    struct Restore {
+        rlimit limit;
+        ~Restore() { setrlimit(RLIMIT_STACK, &limit); }
+    } restore{before};
+    const std::string main = "8 MiB", atMain = "-Xss8m", pastMain = "-Xss8193k";
+#endif
+    const std::string never = "-Xss never gives main more than that: main's thread is the launcher's own;";
+    struct Case {
+        const char* name;
+        std::string options;
+        std::string asks;   // what -Xss is read as; empty: nothing past main's
+        const char* stamp;  // the launchstamp value the Windows check advises
+    } cases[] = {
+        {"stack_megabytes", "-Xss64m", "64 MiB", "64m"},
+        {"stack_kilobytes_capital", "-Xss65536K", "64 MiB", "64m"},
+        {"stack_gigabyte_capital", "-Xss1G", "1024 MiB", "1024m"},
+        {"stack_thread_stack_size_in_kib", "-XX:ThreadStackSize=65536", "64 MiB", "64m"},
+        // Bytes: 13 digits read (1 TiB, the most), 14 not.
+        {"stack_thirteen_digits", "-Xss1099511627776", "1048576 MiB", "1024m"},
+        {"stack_fourteen_digits", "-Xss10995116277760", "", ""},
+        {"stack_one_kib_past_main", pastMain, pastMain.substr(4, pastMain.size() - 5) + " KiB",
+         "3m"},
+        {"stack_at_main", atMain, "", ""},
+        {"stack_last_one_wins", "-Xss64m -Xss1m", "", ""},
+        {"stack_unreadable_one_passed_over", "-Xss64m -Xss1mb", "64 MiB", "64m"},
+        {"stack_not_asked", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> says = {"Stack of main"};
+        if (c.asks.empty() && !c.options.empty()) {
+            says.push_back(never);
+        } else if (!c.asks.empty()) {
+            says.push_back("-Xss asks for " + c.asks + ", more than main's " + main);
+#ifdef _WIN32
+            says.push_back(" launchstamp --stack-size SIZE sets it, 64m say, as make dist STACK_SIZE=SIZE does)");
+            says.push_back("main fails at the VM's first calls with StackOverflowError, status 5, at 64 bits");
+            says.push_back("give main that stack with launchstamp --stack-size " + std::string(c.stamp) +
+                           " (make dist STACK_SIZE=" + c.stamp + "), or ask for less");
+#else
+            says.back() += ": main gets " + main;
+            says.push_back("  (measured with HotSpot, OpenJDK 17: a deeper recursion ends in StackOverflowError,");
+#endif
+        }
+        Row row = {c.name, 0, says, [c](const Folder& f) {
+                       f.place(STANDIN_VM, vmFile);
+                       f.configure(native(vmFile), standinOptions + " " + c.options, "Hello");
+                       return std::string();
+                   }};
+        if (c.asks.empty())
+            row.reportLacks = {"-Xss asks for"};
+        // Without -Xss, nothing said of it.
+        if (c.options.empty())
+            row.reportLacks.push_back("-Xss never gives");
+        runRow(row);
+    }
 }
 
 // A VM library of the other width beside the launcher.
@@ -1005,7 +1091,7 @@ Row realVmRow(const VmCase& c)
                                           "or the sanitizers)");
                    for (const char* file : {"Hello.class", "NotStatic.class"})
                        f.place(std::string(HELLO_CLASSES) + "/" + file, std::string("classes/") + file);
-                   for (const char* jar : {"hello.jar", "app.jar", "main.jar", "tool.jar"})
+                   for (const char* jar : {"hello.jar", "app.jar", "main.jar", "tool.jar", "letter.jar"})
                        f.place(std::string(FIXTURE_JARS) + "/" + jar, std::string("lib/") + jar);
 #ifdef _WIN32
                    f.place(vm, vmFile);
@@ -1131,7 +1217,8 @@ TEST(LaunchCheck, RealVmDryRun)
 #endif
     const std::string absent = "java_mainclass=com.acme.notes.App";
     cases.push_back({"dry_run_main_class_named_by_a_jar", 4, 4,
-                     {"lib/main.jar, its manifest's Main-Class: [Hello]",
+                     {"Main-Class of the jars on the class path",
+                      "lib/main.jar, its manifest's Main-Class: [Hello]",
                       "write instead: java_mainclass=Hello"},
                      "-Djava.class.path=lib/main.jar", absent});
     cases.back().lastLineHas = "com.acme.notes.App is not on the class path (lib/main.jar); "
@@ -1143,6 +1230,10 @@ TEST(LaunchCheck, RealVmDryRun)
                      "-Djava.class.path=lib/main.jar" + separator + "lib/tool.jar", absent});
     cases.back().lastLineHas = "; 2 jars on it name a Main-Class, the first: lib/main.jar names "
                                "Main-Class Hello: write java_mainclass=Hello";
+    // A Main-Class of one letter.
+    cases.push_back({"dry_run_main_class_of_one_letter", 4, 4,
+                     {"lib/letter.jar, its manifest's Main-Class: [A]", "write instead: java_mainclass=A"},
+                     "-Djava.class.path=lib/letter.jar", absent});
     cases.push_back({"dry_run_main_class_named_by_no_jar", 4, 4,
                      {"lib/hello.jar, its manifest's Main-Class: none",
                       "no jar on the class path names a Main-Class"},

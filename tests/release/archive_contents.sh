@@ -78,8 +78,15 @@ for platform in win32 win64 linux-x86_64; do
     else
         grep -q '^java_jvmpath=jre\\bin\\.*\\jvm.dll' "$sample" || fail "$platform: the sample's VM is no jvm.dll"
     fi
-    # Modes as the release gives them.
+    # Modes as the release gives them: every program 755 (the dist files
+    # above came 644), every other member 644, the folders 755.
     [ "$(stat -c %a "$folder/guide")" = 755 ] || fail "$platform: guide/ is not 755"
     [ "$(stat -c %a "$folder/README.txt")" = 644 ] || fail "$platform: README.txt is not 644"
+    for member in $found; do
+        mode=644
+        case " $programs " in *" $member "*) [ "$member" = sample.properties ] || mode=755 ;; esac
+        [ "$(stat -c %a "$folder/$member")" = $mode ] ||
+            fail "$platform: $member has mode $(stat -c %a "$folder/$member"), not $mode"
+    done
     echo "ok: $platform: $(echo "$found" | wc -w) members; README.txt names $(echo "$named" | wc -w) of them"
 done

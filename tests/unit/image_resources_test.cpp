@@ -149,6 +149,14 @@ TEST(ImageResources, ManifestIsFoundThroughTheThreeLevelsAndNothingOutsideTheFil
         }
         static ResourceList list;
         EXPECT_EQ(readResources(bytes.data(), bytes.size(), headers, list), row.walk);
+        // A section whose VirtualSize is 0 takes its file size: the same finds.
+        headers.sections[0].virtualSize = 0;
+        PeResourceData again;
+        EXPECT_EQ(findPeResource(source, headers, row.type, peManifestOfProgram, again), row.expected);
+        if (row.expected == PeResourceFind::found) {
+            EXPECT_EQ(again.offset, row.offset);
+        }
+        EXPECT_EQ(readResources(bytes.data(), bytes.size(), headers, list), row.walk);
         // A tree read whole holds the one leaf, the bytes the finder finds.
         if (row.walk == ResourceRead::ok && row.directorySize != 0) {
             ASSERT_EQ(list.count, 1);
@@ -159,6 +167,26 @@ TEST(ImageResources, ManifestIsFoundThroughTheThreeLevelsAndNothingOutsideTheFil
             EXPECT_EQ(leaf.data, bytes.data() + sectionOffset + 0x58);
             EXPECT_EQ(leaf.size, row.layout.dataSize);
         }
+    }
+}
+
+// The walk takes the root's 16-byte table header from its section alone: a
+// root in no section (0 bytes left), or short of its header there, is
+// unreadable, however many bytes of the file follow.
+TEST(ImageResources, TheTreesRootNeedsItsTableHeaderInsideTheSection)
+{
+    const struct {
+        std::uint32_t left;  // bytes of the section from the root on
+        ResourceRead walk;
+    } rows[] = {{0, ResourceRead::unreadable}, {15, ResourceRead::unreadable}, {16, ResourceRead::ok}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("bytes left in the section: " + std::to_string(row.left));
+        std::vector<unsigned char> bytes(sectionOffset + 0x200);
+        PeHeaders headers = sectionHeaders(row.left);
+        headers.resources.rva = sectionRva + 0x100 - row.left;
+        static ResourceList list;
+        EXPECT_EQ(readResources(bytes.data(), bytes.size(), headers, list), row.walk);
+        EXPECT_EQ(list.count, 0);
     }
 }
 

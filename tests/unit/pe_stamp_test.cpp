@@ -155,6 +155,23 @@ TEST(PeStamp, EachFixtureReadsBackWithTheLaunchChecksReader)
 // (64 bits wide in PE32+, the high half cleared), the failure box's one
 // byte as RT_RCDATA 200, replaced by a second stamp. A console program
 // never shows the box, so it takes no setting for one.
+// The resources of a stamped file, each as type/name/language and size.
+std::vector<std::string> resourceKeys(const std::vector<std::uint8_t>& file)
+{
+    static PeHeaders headers;
+    static ResourceList list;
+    std::vector<std::string> keys;
+    if (readPeHeaders(memorySource(file.data(), file.size()), headers) != PeRead::ok ||
+        readResources(file.data(), file.size(), headers, list) != ResourceRead::ok)
+        return keys;
+    for (int i = 0; i < list.count; ++i) {
+        const ResourceLeaf& leaf = list.leaves[i];
+        keys.push_back(std::to_string(leaf.type.id) + "/" + std::to_string(leaf.name.id) + "/" +
+                       std::to_string(leaf.language.id) + ": " + std::to_string(leaf.size));
+    }
+    return keys;
+}
+
 TEST(PeStamp, StackReserveAndFailureBoxSetting)
 {
     for (const char* fixture : {"vm-pe32", "vm-pe32plus"}) {
@@ -169,6 +186,8 @@ TEST(PeStamp, StackReserveAndFailureBoxSetting)
         StampRequest request{};
         request.stackReserve = 64u << 20;
         request.failureDialog = StampDialog::off;
+        request.version = g_version;
+        request.versionSize = sizeof g_version;
         std::vector<std::uint8_t> out;
         ASSERT_EQ(stamp(in, request, out), StampFault::none);
         EXPECT_EQ(leRead32(&out[layout.optionalAt + 72]), 64u << 20);
@@ -188,8 +207,10 @@ TEST(PeStamp, StackReserveAndFailureBoxSetting)
             again.failureDialog = row.setting;
             std::vector<std::uint8_t> twice;
             ASSERT_EQ(stamp(out, again, twice), StampFault::none);
-            // The reserve stays as the first stamp left it.
+            // The reserve stays as the first stamp left it, and every
+            // resource, the setting's one byte replaced.
             EXPECT_EQ(leRead32(&twice[layout.optionalAt + 72]), 64u << 20);
+            EXPECT_EQ(resourceKeys(twice), resourceKeys(out));
             ByteSource source = memorySource(twice.data(), twice.size());
             static PeHeaders headers;
             ASSERT_EQ(readPeHeaders(source, headers), PeRead::ok);
@@ -312,6 +333,13 @@ TEST(PeStamp, TheLoadersHeaderRulesRefuseWithOneReason)
          PeNote::none, StampFault::loaderRefuses},
         {"the import directory outside the image", layout.directoryAt + 8 * 1, layout.sizeOfImage,
          PeRead::malformed, PeRule::directoryOutsideImage, PeNote::none, StampFault::loaderRefuses},
+        // The loader asks only where the table starts: one starting on the image's last byte
+        // loads, and so does one running past the image's end.
+        {"the import directory starting on the image's last byte", layout.directoryAt + 8 * 1,
+         layout.sizeOfImage - 1, PeRead::ok, PeRule::none, PeNote::none, StampFault::none},
+        {"the import directory running one byte past the image", layout.directoryAt + 8 * 1 + 4,
+         layout.sizeOfImage - layout.imports.rva + 1, PeRead::ok, PeRule::none, PeNote::none,
+         StampFault::none},
         {"SizeOfImage unaligned, covering once rounded up", optional + 56,
          layout.sizeOfImage - 1, PeRead::ok, PeRule::none, PeNote::none, StampFault::none},
         {"SizeOfImage one byte into the last section's last page", optional + 56,

@@ -185,6 +185,7 @@ struct TableRow {
     std::string after;      // bytes after the table
     PeTableWalk walk;
     int entries;
+    std::uint32_t at = 64;  // the directory's offset
 };
 
 }  // namespace
@@ -206,17 +207,31 @@ TEST(CertificateTable, EntriesFillTheDirectoryAndEndTheFile)
         {"an entry longer than the table", certificateEntry(40), 32, "", PeTableWalk::entryBroken, 0},
         {"bytes after the table", one, 0, "tail", PeTableWalk::bytesAfter, 1},
         {"a table past the file", one, 4096, "", PeTableWalk::outsideFile, 0},
+        // An entry's length at its 8-byte header's, one short of it, and a
+        // table too short for a header.
+        {"an entry of its header alone", certificateEntry(8), 0, "", PeTableWalk::whole, 1},
+        {"an entry of 7 bytes", std::string("\x07\0\0\0\0\x02\x02\0", 8), 0, "",
+         PeTableWalk::entryBroken, 0},
+        {"a table of 7 bytes", certificateEntry(8).substr(0, 7), 0, "", PeTableWalk::entryBroken, 0},
+        // A size without an offset: a table from the file's first byte.
+        {"a size but no offset", one, 0, "", PeTableWalk::entryBroken, 0, 0},
     };
     for (const TableRow& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string file = std::string(64, 'i') + row.table + row.after;
         PeHeaders headers = {};
-        headers.security = {64, row.size != 0 ? row.size : static_cast<std::uint32_t>(row.table.size())};
+        headers.security = {row.at, row.size != 0 ? row.size : static_cast<std::uint32_t>(row.table.size())};
         const ByteSource source =
             memorySource(reinterpret_cast<const unsigned char*>(file.data()), file.size());
         PeCertificateTable table;
         EXPECT_EQ(walkPeCertificateTable(source, headers, table), row.walk);
         EXPECT_EQ(table.entries, row.entries);
+        // The signature read is the first entry's: where the directory
+        // points, as long as its header says.
+        if (row.entries > 0) {
+            EXPECT_EQ(table.firstAt, row.at);
+            EXPECT_EQ(table.firstLength, static_cast<std::uint8_t>(row.table[0]));
+        }
     }
     PeHeaders unsigned_ = {};
     const ByteSource empty = memorySource(nullptr, 0);
