@@ -12,7 +12,10 @@ constexpr char callMainFailed[] = "Call main class failed\n";
 // Printed after the VM's own account of the exception and the shutdown.
 // The VM's own words, on the error stream, when a thread's uncaught-exception
 // handler throws: the exception's class and the thread's name.
-constexpr char handlerThrew[] =
-    "\nException: %s thrown from the UncaughtExceptionHandler in thread \"%s\"\n";
+// In three pieces around the two names, each printed whole however long:
+// "\nException: CLASS thrown from the UncaughtExceptionHandler in thread \"NAME\"\n"
+constexpr char handlerThrewBeforeClass[] = "\nException: ";
+constexpr char handlerThrewBeforeThread[] = " thrown from the UncaughtExceptionHandler in thread \"";
+constexpr char handlerThrewAfterThread[] = "\"\n";
 constexpr char mainThrew[] = "the application's main ended with an exception\n";
 }  // namespace msg

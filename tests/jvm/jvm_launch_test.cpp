@@ -172,6 +172,15 @@ TEST(RealJvm, MainClassesThatRun)
     }
 }
 
+// a to z over and over.
+std::string letters(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += static_cast<char>('a' + i % 26);
+    return text;
+}
+
 std::string firstLine(const std::string& text)
 {
     return text.substr(0, text.find('\n'));
@@ -202,6 +211,10 @@ TEST(RealJvm, HowMainEndsGivesItsStatus)
         {"handler-throws", 5, "main throws\n" + threw, "",
          "\nException: java.lang.IllegalStateException thrown from the UncaughtExceptionHandler in "
          "thread \"main\"\n"},
+        // The thread's name whole, however long, as the java command prints it.
+        {"handler-throws-named", 5, "main throws\n" + threw, "",
+         "\nException: java.lang.IllegalStateException thrown from the UncaughtExceptionHandler in "
+         "thread \"" + letters(600) + "\"\n"},
         // The worker prints a second after main threw: the launch waits for it.
         {"worker", 5, "main throws\nworker finished\n" + threw, exceptionLine},
         {"exit", 7, "", ""},
