@@ -55,17 +55,26 @@ void appendAnsi(int& used, const char* text)
     appendWide(used, g_converted);
 }
 
-void appendNumber(int& used, int number)
+// A launcher status in decimal; a fault's code (negative as an int) as
+// Windows names it, 0xC0000005.
+void appendStatus(int& used, int status)
 {
+    if (status < 0) {
+        wchar_t hex[11] = L"0x";
+        const unsigned code = static_cast<unsigned>(status);
+        for (int digit = 0; digit < 8; ++digit)
+            hex[2 + digit] = L"0123456789ABCDEF"[(code >> (28 - 4 * digit)) & 0xF];
+        hex[10] = L'\0';
+        appendWide(used, hex);
+        return;
+    }
     wchar_t digits[16];
     int count = 0;
-    unsigned value = number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
+    unsigned value = static_cast<unsigned>(status);
     do {
         digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
         value /= 10;
     } while (value != 0 && count < 15);
-    if (number < 0)
-        appendWide(used, L"-");
     while (count > 0) {
         wchar_t digit[2] = {digits[--count], L'\0'};
         appendWide(used, digit);
@@ -181,7 +190,7 @@ void showFailureNotice()
         appendWide(used, L"\n");
     }
     appendWide(used, L"Exit status: ");
-    appendNumber(used, failure.status);
+    appendStatus(used, failure.status);
 
     HMODULE user = LoadLibraryA("user32.dll");
     if (user == nullptr)

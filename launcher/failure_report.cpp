@@ -26,6 +26,15 @@ int reportFailure(LaunchStatus status, const char* format, const char* value,
     return status;
 }
 
+void keepFailure(int status, const char* text)
+{
+    std::snprintf(g_failure.text, sizeof g_failure.text, "%s", text);
+    g_failure.text[sizeof g_failure.text - 1] = '\0';
+    g_failure.status = status;
+    g_failure.subjectLabel = nullptr;
+    g_failure.subject = nullptr;
+}
+
 const LaunchFailure& launchFailure()
 {
     return g_failure;

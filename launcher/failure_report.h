@@ -22,5 +22,9 @@ struct LaunchFailure {
 int reportFailure(LaunchStatus status, const char* format, const char* value,
                   const char* subjectLabel = nullptr, const char* subject = nullptr);
 
+// Records text (a line already printed) as the failure the launch ended
+// with, status being a fault's code; prints nothing.
+void keepFailure(int status, const char* text);
+
 // The failure the launch ended with; status launchOk when none.
 const LaunchFailure& launchFailure();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "failure_report.h"
+#include "fault_guard.h"
 #include "file_locations.h"
 #include "launch_config.h"
 #include "launch_settings.h"
@@ -64,6 +65,8 @@ int runLaunchSequence(const LaunchArguments& arguments, const LaunchHooks* given
     if (createJvm(entryPoints) != stepOk)
         return report(hooks, launchNoJvm, msg::cannotCreateJvm, nullptr, "VM library",
                       LaunchSettings::java_jvmpath);
+    // The VM may have put a fault filter of its own in the guard's place.
+    renewFaultGuard();
     if (hooks.vmCreated != nullptr)
         return hooks.vmCreated();
     if (callMainClass() != stepOk)

@@ -18,4 +18,9 @@ constexpr char handlerThrewBeforeClass[] = "\nException: ";
 constexpr char handlerThrewBeforeThread[] = " thrown from the UncaughtExceptionHandler in thread \"";
 constexpr char handlerThrewAfterThread[] = "\"\n";
 constexpr char mainThrew[] = "the application's main ended with an exception\n";
+// A fault nothing in the process handled: its code and where it happened,
+// the module's file name or, outside every module, the address.
+constexpr char faultedInModule[] = "The launch faulted: exception 0x%08lX in %s\n";
+constexpr char faultedOutsideModules[] =
+    "The launch faulted: exception 0x%08lX at 0x%p, outside every module\n";
 }  // namespace msg

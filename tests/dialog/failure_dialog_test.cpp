@@ -272,6 +272,9 @@ const std::vector<Case>& cases()
         {"main threw a long text", 5, "STANDIN_VM_THROW=600", false,
          {"the application's main ended with an exception", "Main class: app/Main",
           "Exception: " + letters(511), "Exit status: 5"}},
+        // A fault nothing handled: its line, and its code as the status.
+        {"VM faulted", static_cast<int>(0xC0000005u), "STANDIN_VM_FAULT=main:null", false,
+         {"The launch faulted: exception 0xC0000005 in standin_vm.dll", "Exit status: 0xC0000005"}},
         {"main threw", 5, "", true,
          {"the application's main ended with an exception",
           "Main class: org/example/shipped/Ending",

@@ -273,6 +273,27 @@ TEST(RealVmFailures, JvmPathWithoutAVmGivesStatus2)
     }
 }
 
+// This VM aborts inside JNI_CreateJavaVM when it cannot load its class
+// library, by writing through a null pointer, which no handler of its own
+// takes: the launcher names the fault and ends with its code, read whole.
+// Its own filter stays first for its null checks (the rows of main's
+// NullPointerException pass through it).
+TEST(RealVmFailures, AFaultNothingHandlesIsNamedAndEndsWithItsCode)
+{
+    for (Build build : builds) {
+        SCOPED_TRACE(buildName(build));
+        ShippedFolder folder = makeShippedFolder();
+        writeConfiguration(folder, "-Davian.bootstrap=nothere.dll -Djava.class.path=app.jar",
+                           "org.example.shipped.Report");
+
+        ProgramRun run = launch(folder, build);
+
+        EXPECT_EQ(static_cast<unsigned>(run.status), 0xC0000005u);
+        EXPECT_EQ(run.output, currentDirectoryLine(folder) +
+                                  launcherLine("The launch faulted: exception 0xC0000005 in jvm.dll"));
+    }
+}
+
 TEST(RealVmFailures, MainClassThatCannotBeCalledGivesStatus4)
 {
     const char* mainClasses[] = {
