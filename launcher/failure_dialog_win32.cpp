@@ -4,14 +4,15 @@
 // its class and message, and the exit status. Whether it is shown is the
 // program's own setting (stamped by launchstamp --failure-dialog; shown
 // unless stamped off), its title the program's version block. Both are read,
-// and USER32 and VERSION loaded, only once a start has failed, so the
-// program imports KERNEL32 and msvcrt alone and the normal path does nothing
-// more.
+// and USER32 and VERSION loaded (from the system folder alone), only once a
+// start has failed, so the program imports KERNEL32 and msvcrt alone and the
+// normal path does nothing more.
 #include "failure_notice.h"
 
 #include <windows.h>
 
 #include "failure_report.h"
+#include "platform/system_library_win32.h"
 #include "uncaught_exception.h"
 
 namespace {
@@ -140,7 +141,7 @@ const wchar_t* dialogTitle()
     DWORD length = GetModuleFileNameW(nullptr, g_programPath, fileNameCapacity);
     if (length == 0 || length >= fileNameCapacity)
         return L"";
-    HMODULE version = LoadLibraryA("version.dll");
+    HMODULE version = loadSystemLibrary(L"version.dll");
     if (version != nullptr) {
         auto size = reinterpret_cast<VersionSizeFunction>(
             reinterpret_cast<void*>(GetProcAddress(version, "GetFileVersionInfoSizeW")));
@@ -192,7 +193,7 @@ void showFailureNotice()
     appendWide(used, L"Exit status: ");
     appendStatus(used, failure.status);
 
-    HMODULE user = LoadLibraryA("user32.dll");
+    HMODULE user = loadSystemLibrary(L"user32.dll");
     if (user == nullptr)
         return;
     auto messageBox = reinterpret_cast<MessageBoxWFunction>(

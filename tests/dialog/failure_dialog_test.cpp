@@ -385,3 +385,39 @@ TEST(FailureDialog, NoBoxWithOutputRedirectedOrStampedOff)
 }
 
 }  // namespace
+
+namespace {
+
+// The box's code loads the system's VERSION and USER32 by name once a start
+// has failed. Windows looks in the program's folder first for a DLL that
+// is not a KnownDLL (VERSION is none): a DLL of that name in a downloads
+// folder would run inside the launcher. Wine is told to take a planted
+// copy first, as Windows does (USER32, a KnownDLL, as well, for good
+// measure); the box still shows its title from the version block, and no
+// planted DLL runs.
+TEST(FailureDialog, DllsPlantedBesideTheProgramNeverRun)
+{
+    const char* names[] = {"version.dll", "user32.dll"};
+    std::string folder = makeScratchFolder("planted");
+    std::string program = joinPath(folder, "viewer.exe");
+    placeLauncher(program, g_nameOnly);
+    for (const char* name : names)
+        copyFile(buildTreePath(PLANTED_DLL), joinPath(folder, name));
+    // Wine reads its overrides from the environment this run started with.
+    char overrides[512] = {};
+    GetEnvironmentVariableA("WINEDLLOVERRIDES", overrides, sizeof overrides);
+    ASSERT_NE(std::string(overrides).find("version,user32=n,b"), std::string::npos) << overrides;
+
+    Watched run = watch(program, folder, Output::none);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.boxSeen);
+    EXPECT_EQ(run.title, "Lexicon Viewer");
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(GetFileAttributesA(joinPath(folder, std::string(name) + ".ran").c_str()),
+                  INVALID_FILE_ATTRIBUTES);
+    }
+}
+
+}  // namespace
