@@ -23,6 +23,8 @@ int reportFailure(LaunchStatus status, const char* format, const char* value,
     g_failure.status = status;
     g_failure.subjectLabel = subjectLabel;
     g_failure.subject = subject;
+    g_failure.format = format;
+    g_failure.value = value;
     return status;
 }
 
@@ -33,6 +35,8 @@ void keepFailure(int status, const char* text)
     g_failure.status = status;
     g_failure.subjectLabel = nullptr;
     g_failure.subject = nullptr;
+    g_failure.format = nullptr;
+    g_failure.value = nullptr;
 }
 
 const LaunchFailure& launchFailure()

@@ -15,6 +15,8 @@ struct LaunchFailure {
     char text[failureTextCapacity];  // the line as printed, line feed included
     const char* subjectLabel;  // what the subject is, or null when the line names it
     const char* subject;       // the file or class concerned
+    const char* format;        // the line's format, or null for a kept line
+    const char* value;         // what the format's %s names, or null
 };
 
 // Prints format with value (null for a format without %s), hands the same

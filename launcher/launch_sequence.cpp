@@ -23,6 +23,8 @@ char g_launcherFolder[pathBufferCapacity];
 
 const LaunchHooks g_noHooks = {};
 
+char g_mainClassAsWritten[LaunchSettings::mainClassCapacity];
+
 int report(const LaunchHooks& hooks, LaunchStatus status, const char* message, const char* value,
            const char* subjectLabel = nullptr, const char* subject = nullptr)
 {
@@ -52,8 +54,12 @@ int runLaunchSequence(const LaunchArguments& arguments, const LaunchHooks* given
     takeModulePath(hooks, modulePath);
     deriveWorkingDirectory(modulePath, g_launcherFolder);
     locateLaunchFiles(modulePath);
-    if (loadJvmArguments() != stepOk)
+    if (loadJvmArguments() != stepOk) {
+        if (configurationSavedAsUtf16())
+            return report(hooks, launchNoArguments, msg::cannotLoadArguments, g_pathBuffer,
+                          msg::configurationLabel, msg::savedAsUtf16);
         return report(hooks, launchNoArguments, msg::cannotLoadArguments, g_pathBuffer);
+    }
     // Options too long to take whole count as an unusable configuration.
     if (appendLaunchArguments(arguments) != stepOk)
         return report(hooks, launchNoArguments, msg::cannotLoadArguments, g_pathBuffer);
@@ -69,14 +75,16 @@ int runLaunchSequence(const LaunchArguments& arguments, const LaunchHooks* given
     renewFaultGuard();
     if (hooks.vmCreated != nullptr)
         return hooks.vmCreated();
+    // The class as configured, dots and all: the call slashes the setting.
+    std::memcpy(g_mainClassAsWritten, LaunchSettings::java_mainclass, sizeof g_mainClassAsWritten);
     if (callMainClass() != stepOk)
         return report(hooks, launchNoMainClass, msg::callMainFailed, nullptr, "Main class",
-                      LaunchSettings::java_mainclass);
+                      g_mainClassAsWritten);
     // Handed over before the shutdown, which waits for the other threads.
     StepStatus mainEnded = handOverUncaughtException(g_jniEnv);
     destroyJvm();
     if (mainEnded != stepOk)
         return report(hooks, launchMainThrew, msg::mainThrew, nullptr, "Main class",
-                      LaunchSettings::java_mainclass);
+                      g_mainClassAsWritten);
     return launchOk;
 }

@@ -18,6 +18,11 @@ constexpr char handlerThrewBeforeClass[] = "\nException: ";
 constexpr char handlerThrewBeforeThread[] = " thrown from the UncaughtExceptionHandler in thread \"";
 constexpr char handlerThrewAfterThread[] = "\"\n";
 constexpr char mainThrew[] = "the application's main ended with an exception\n";
+// The windowed launcher's box, beside the status-1 line, for a file the
+// launcher found but could not read a key from.
+constexpr char configurationLabel[] = "Configuration file";
+constexpr char savedAsUtf16[] =
+    "saved as UTF-16: its NUL bytes end the text, so no key is found; save it as ANSI or UTF-8 text";
 // A fault nothing in the process handled: its code and where it happened,
 // the module's file name or, outside every module, the address.
 constexpr char faultedInModule[] = "The launch faulted: exception 0x%08lX in %s\n";

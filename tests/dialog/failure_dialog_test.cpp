@@ -267,17 +267,17 @@ const std::vector<Case>& cases()
         {"VM refused", 3, "STANDIN_VM_CREATE_RESULT=-1", false,
          {"Can not create jvm ", "VM library: standin_vm.dll", "Exit status: 3"}},
         {"no main class", 4, "STANDIN_VM_LACK=class", false,
-         {"Call main class failed", "Main class: app/Main", "Exit status: 4"}},
+         {"Call main class failed", "Main class: app.Main", "Exit status: 4"}},
         // A toString() longer than the launcher keeps: its first 511 units.
         {"main threw a long text", 5, "STANDIN_VM_THROW=600", false,
-         {"the application's main ended with an exception", "Main class: app/Main",
+         {"the application's main ended with an exception", "Main class: app.Main",
           "Exception: " + letters(511), "Exit status: 5"}},
         // A fault nothing handled: its line, and its code as the status.
         {"VM faulted", static_cast<int>(0xC0000005u), "STANDIN_VM_FAULT=main:null", false,
          {"The launch faulted: exception 0xC0000005 in standin_vm.dll", "Exit status: 0xC0000005"}},
         {"main threw", 5, "", true,
          {"the application's main ended with an exception",
-          "Main class: org/example/shipped/Ending",
+          "Main class: org.example.shipped.Ending",
           "Exception: java.lang.IllegalStateException: config file missing", "Exit status: 5"}},
     };
     return table;
@@ -304,6 +304,60 @@ TEST(FailureDialog, EachFailureShowsItsBoxAndKeepsItsStatus)
         EXPECT_TRUE(run.boxSeen);
         EXPECT_EQ(run.title, "Lexicon Viewer");
         EXPECT_EQ(run.text, joined(c.lines, folder));
+    }
+}
+
+// The box names what the user knows: the configuration file by its long
+// name, though the launcher reads it by the short one where the code page
+// lacks a letter of its folder (the console keeps its line as it was), and
+// a file saved as UTF-16 as such, where a missing one says nothing more.
+TEST(FailureDialog, NamesTheFileAsTheUserKnowsIt)
+{
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("java_jvmpath=standin_vm.dll\r\njava_options=-Da\r\n"
+                              "java_mainclass=app.Main\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const std::string missing = "Can not load jvm arguments from %F\\viewer.properties";
+    const struct {
+        const char* what;
+        const char* folderName;  // UTF-8, a folder of its own inside the scratch one
+        bool utf16Configuration;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"a folder named outside the code page", "Mein B\xC3\xBCro \xE6\x97\xA5\xE6\x9C\xAC", false,
+         {missing, "Exit status: 1"}},
+        {"saved as UTF-16", "plain", true,
+         {missing,
+          "Configuration file: saved as UTF-16: its NUL bytes end the text, so no key is found; "
+          "save it as ANSI or UTF-8 text",
+          "Exit status: 1"}},
+        {"saved as UTF-16, the folder named outside the code page",
+         "\xE6\x97\xA5\xE6\x9C\xAC", true,
+         {missing,
+          "Configuration file: saved as UTF-16: its NUL bytes end the text, so no key is found; "
+          "save it as ANSI or UTF-8 text",
+          "Exit status: 1"}},
+    };
+    int number = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string parent = makeScratchFolder("long" + std::to_string(number++));
+        const std::string folder = makeFolderUtf8(parent, row.folderName);
+        const std::string longFolder = joinPath(parent, row.folderName);
+        std::string program = joinPath(folder, "viewer.exe");
+        placeLauncher(program, g_nameOnly);
+        if (row.utf16Configuration) {
+            copyFile(buildTreePath(STANDIN_VM), joinPath(folder, "standin_vm.dll"));
+            writeFile(joinPath(folder, "viewer.properties"), utf16);
+        }
+
+        Watched run = watch(program, folder, Output::none);
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.boxSeen);
+        EXPECT_EQ(run.text, joined(row.lines, longFolder));
     }
 }
 
