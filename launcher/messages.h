@@ -28,4 +28,9 @@ constexpr char savedAsUtf16[] =
 constexpr char faultedInModule[] = "The launch faulted: exception 0x%08lX in %s\n";
 constexpr char faultedOutsideModules[] =
     "The launch faulted: exception 0x%08lX at 0x%p, outside every module\n";
+// Main's thread gone with no fault reported, as a stack overflow that left
+// no room for any handler ends it; the status is that fault's code.
+constexpr char mainThreadVanished[] =
+    "The launch faulted: main's thread ended with no fault reported, as a stack overflow "
+    "without room to report it ends it (exception 0x%08lX)\n";
 }  // namespace msg

@@ -29,6 +29,8 @@ volatile LONG g_faulted;
 DWORD g_reporterThread;
 DWORD g_code;
 void* g_address;
+// Main's thread ended with no filter called (watchMainThread).
+bool g_vanished;
 
 constexpr DWORD reporterStack = 256u << 10;
 constexpr ULONG overflowRoom = 64u << 10;
@@ -75,7 +77,10 @@ void printLine(const char* line)
 DWORD WINAPI reportFault(void*)
 {
     nameModule(g_address);
-    if (g_moduleName[0] != '\0')
+    if (g_vanished)
+        std::snprintf(g_line, sizeof g_line, msg::mainThreadVanished,
+                      static_cast<unsigned long>(g_code));
+    else if (g_moduleName[0] != '\0')
         std::snprintf(g_line, sizeof g_line, msg::faultedInModule,
                       static_cast<unsigned long>(g_code), g_moduleName);
     else
@@ -130,10 +135,35 @@ LONG WINAPI guardFilter(EXCEPTION_POINTERS* fault)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// Main's thread ended while the process lives on: a fault that left no
+// stack for any filter to run on (64-bit Wine ends the thread so, measured
+// with a stack overflow), or an end no filter sees. A normal end ends
+// the process, and this thread with it, before main's thread ends.
+DWORD WINAPI watchMainThread(void* mainThread)
+{
+    if (WaitForSingleObject(static_cast<HANDLE>(mainThread), INFINITE) != WAIT_OBJECT_0)
+        return 0;
+    if (InterlockedExchange(&g_faulted, 1) != 0)
+        return 0;
+    g_vanished = true;
+    g_code = STATUS_STACK_OVERFLOW;
+    reportFault(nullptr);
+    TerminateProcess(GetCurrentProcess(), g_code);
+    return 0;
+}
+
 }  // namespace
 
 void guardFaults(void (*notice)())
 {
+    HANDLE mainThread = nullptr;
+    if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread,
+                        SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, 0)) {
+        HANDLE watcher = CreateThread(nullptr, 64u << 10, watchMainThread, mainThread,
+                                      STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        if (watcher != nullptr)
+            CloseHandle(watcher);
+    }
     // Room on main's thread for the filters to run once its stack is
     // spent: without it a 64-bit process dies of a stack overflow unseen.
     ULONG guarantee = overflowRoom;

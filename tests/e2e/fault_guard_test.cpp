@@ -7,7 +7,6 @@
 // tests/dialog's.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "launch_folder.h"
@@ -36,23 +35,22 @@ TEST_P(FaultGuard, AnUnhandledFaultIsNamedAndEndsWithItsCode)
     writeConfiguration(folder, configuration("standin_vm.dll", "-Da", "app.Main"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
-        // 64-bit Wine leaves a spent stack under 2 KiB for the dispatch of
-        // its overflow (measured: 1808 bytes; it ignores
-        // SetThreadStackGuarantee), too little for any filter to run:
-        // the process ends unseen there, whatever the launcher does.
-        if (sizeof(void*) == 8 && std::string(c.fault) == "main:stack") {
-            std::printf("skipped under 64-bit Wine: %s\n", c.fault);
-            continue;
-        }
         StandinSetting setting("STANDIN_VM_FAULT", c.fault);
 
         ProgramRun run = launch(folder, GetParam());
 
         EXPECT_EQ(static_cast<unsigned long>(static_cast<unsigned>(run.status)), c.code);
+        std::string line = std::string("The launch faulted: exception ") + c.codeText +
+                           " in standin_vm.dll";
+        // 64-bit Wine leaves a spent stack under 2 KiB for the dispatch of
+        // its overflow (measured: 1808 bytes; it ignores
+        // SetThreadStackGuarantee), too little for any filter to run, and
+        // ends main's thread: the launcher sees that end instead.
+        if (sizeof(void*) == 8 && std::string(c.fault) == "main:stack")
+            line = "The launch faulted: main's thread ended with no fault reported, as a stack "
+                   "overflow without room to report it ends it (exception 0xC00000FD)";
         EXPECT_EQ(run.output, currentDirectoryLine(folder) + vmCreated({"-Da"}) +
-                                  (c.inMain ? mainCalled : "") +
-                                  launcherLine(std::string("The launch faulted: exception ") +
-                                               c.codeText + " in standin_vm.dll"));
+                                  (c.inMain ? mainCalled : "") + launcherLine(line));
     }
 }
 
