@@ -33,6 +33,7 @@ void* g_address;
 bool g_vanished;
 
 constexpr DWORD reporterStack = 256u << 10;
+constexpr DWORD watcherStack = 64u << 10;
 constexpr ULONG overflowRoom = 64u << 10;
 constexpr int lineCapacity = 2 * MAX_PATH;
 char g_line[lineCapacity];
@@ -159,13 +160,14 @@ void guardFaults(void (*notice)())
     HANDLE mainThread = nullptr;
     if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread,
                         SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, 0)) {
-        HANDLE watcher = CreateThread(nullptr, 64u << 10, watchMainThread, mainThread,
+        HANDLE watcher = CreateThread(nullptr, watcherStack, watchMainThread, mainThread,
                                       STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
         if (watcher != nullptr)
             CloseHandle(watcher);
     }
     // Room on main's thread for the filters to run once its stack is
-    // spent: without it a 64-bit process dies of a stack overflow unseen.
+    // spent, which Windows keeps aside; 64-bit Wine does not, and the
+    // watch above sees the end it gives main's thread then.
     ULONG guarantee = overflowRoom;
     SetThreadStackGuarantee(&guarantee);
     g_notice = notice;
