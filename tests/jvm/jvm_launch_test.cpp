@@ -181,6 +181,14 @@ std::string letters(int count)
     return text;
 }
 
+std::string repeated(const std::string& text, int count)
+{
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
 std::string firstLine(const std::string& text)
 {
     return text.substr(0, text.find('\n'));
@@ -211,10 +219,11 @@ TEST(RealJvm, HowMainEndsGivesItsStatus)
         {"handler-throws", 5, "main throws\n" + threw, "",
          "\nException: java.lang.IllegalStateException thrown from the UncaughtExceptionHandler in "
          "thread \"main\"\n"},
-        // The thread's name whole, however long, as the java command prints it.
+        // The thread's name whole, however long and whatever its letters, as
+        // the java command prints it.
         {"handler-throws-named", 5, "main throws\n" + threw, "",
          "\nException: java.lang.IllegalStateException thrown from the UncaughtExceptionHandler in "
-         "thread \"" + letters(600) + "\"\n"},
+         "thread \"" + letters(300) + repeated("\xE6\x97\xA5", 300) + "\"\n"},
         // The worker prints a second after main threw: the launch waits for it.
         {"worker", 5, "main throws\nworker finished\n" + threw, exceptionLine},
         {"exit", 7, "", ""},
