@@ -560,6 +560,22 @@ std::vector<Row> rows()
              writeFile(f.configPath(), wide);
              return "";
          }},
+        // No mark, and a folder named in Japanese within the first 32
+        // letters: a NUL for every third byte or more still tells UTF-16.
+        {"configuration_saved_as_utf16_without_a_mark_naming_a_japanese_folder", 1,
+         {"saved as UTF-16", "java_jvmpath: missing"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             std::string wide;
+             for (char c : std::string("java_jvmpath=C:\\Apps\\v"))
+                 wide += std::string(1, c) + '\0';
+             for (int i = 0; i < 10; ++i)
+                 wide += "\xE5\x65\x2C\x67";  // U+65E5 U+672C
+             for (char c : "\\jvm.dll\r\n")
+                 wide += std::string(1, c) + '\0';
+             writeFile(f.configPath(), wide);
+             return "";
+         }},
         {"configuration_saved_as_utf16_big_endian_behind_a_japanese_comment", 1,
          {"saved as UTF-16", "java_jvmpath: missing"},
          [](const Folder& f) {
