@@ -310,7 +310,8 @@ TEST(FailureDialog, EachFailureShowsItsBoxAndKeepsItsStatus)
 // The box names what the user knows: the configuration file by its long
 // name, though the launcher reads it by the short one where the code page
 // lacks a letter of its folder (the console keeps its line as it was), and
-// a file saved as UTF-16 as such, where a missing one says nothing more.
+// a file saved as UTF-16 as such, where a missing one, or one that a stray
+// NUL cuts short, says nothing more.
 TEST(FailureDialog, NamesTheFileAsTheUserKnowsIt)
 {
     std::string utf16 = "\xFF\xFE";
@@ -320,21 +321,27 @@ TEST(FailureDialog, NamesTheFileAsTheUserKnowsIt)
         utf16 += '\0';
     }
     const std::string missing = "Can not load jvm arguments from %F\\viewer.properties";
+    // A stray NUL in a file of ANSI text ends its text too, but says
+    // nothing of UTF-16.
+    const std::string strayNul = std::string("java_jvmpath=standin_vm.dll\r\n\0java_options=-Da\r\n"
+                                             "java_mainclass=app.Main\r\n",
+                                             73);
     const struct {
         const char* what;
         const char* folderName;  // UTF-8, a folder of its own inside the scratch one
-        bool utf16Configuration;
+        std::string configuration;  // none when empty
         std::vector<std::string> lines;
     } rows[] = {
-        {"a folder named outside the code page", "Mein B\xC3\xBCro \xE6\x97\xA5\xE6\x9C\xAC", false,
+        {"a folder named outside the code page", "Mein B\xC3\xBCro \xE6\x97\xA5\xE6\x9C\xAC", "",
          {missing, "Exit status: 1"}},
-        {"saved as UTF-16", "plain", true,
+        {"a stray NUL", "plain", strayNul, {missing, "Exit status: 1"}},
+        {"saved as UTF-16", "plain", utf16,
          {missing,
           "Configuration file: saved as UTF-16: its NUL bytes end the text, so no key is found; "
           "save it as ANSI or UTF-8 text",
           "Exit status: 1"}},
         {"saved as UTF-16, the folder named outside the code page",
-         "\xE6\x97\xA5\xE6\x9C\xAC", true,
+         "\xE6\x97\xA5\xE6\x9C\xAC", utf16,
          {missing,
           "Configuration file: saved as UTF-16: its NUL bytes end the text, so no key is found; "
           "save it as ANSI or UTF-8 text",
@@ -348,9 +355,9 @@ TEST(FailureDialog, NamesTheFileAsTheUserKnowsIt)
         const std::string longFolder = joinPath(parent, row.folderName);
         std::string program = joinPath(folder, "viewer.exe");
         placeLauncher(program, g_nameOnly);
-        if (row.utf16Configuration) {
+        if (!row.configuration.empty()) {
             copyFile(buildTreePath(STANDIN_VM), joinPath(folder, "standin_vm.dll"));
-            writeFile(joinPath(folder, "viewer.properties"), utf16);
+            writeFile(joinPath(folder, "viewer.properties"), row.configuration);
         }
 
         Watched run = watch(program, folder, Output::none);
