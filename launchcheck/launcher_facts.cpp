@@ -4,6 +4,7 @@
 
 #include "byte_source.h"
 #include "elf_image.h"
+#include "failure_dialog_setting.h"
 #include "pe_imports.h"
 #include "pe_resources.h"
 
@@ -26,10 +27,11 @@ void readLauncherBuild(const char* programPath, LauncherBuild& build)
     if (readPeHeaders(source, pe) == PeRead::ok) {
         build = {true, true, pe.plus ? 64 : 32, pe.subsystem == peSubsystemGui, pe.stackReserve,
                  pe.subsystem == peSubsystemGui};
-        // launchstamp --failure-dialog: RT_RCDATA 200, one byte, 0 for off.
         PeResourceData setting;
         unsigned char byte = 1;
-        if (build.windowed && findPeResource(source, pe, 10, 200, setting) == PeResourceFind::found &&
+        if (build.windowed &&
+            findPeResource(source, pe, failureDialogSettingType, failureDialogSettingId, setting) ==
+                PeResourceFind::found &&
             setting.size >= 1 && source.read(source, setting.offset, &byte, 1))
             build.failureBox = byte != 0;
     } else if (readElfHeaders(source, elf) == ElfRead::ok) {

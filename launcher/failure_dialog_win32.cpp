@@ -4,14 +4,16 @@
 // its class and message, and the exit status. Whether it is shown is the
 // program's own setting (stamped by launchstamp --failure-dialog; shown
 // unless stamped off), its title the program's version block. Both are read,
-// and USER32 and VERSION loaded, only once a start has failed, so the
-// program imports KERNEL32 and msvcrt alone and the normal path does nothing
-// more.
+// and USER32 and VERSION loaded (from the system folder alone), only once a
+// start has failed, so the program imports KERNEL32 and msvcrt alone and the
+// normal path does nothing more.
 #include "failure_notice.h"
 
 #include <windows.h>
 
+#include "failure_dialog_setting.h"
 #include "failure_report.h"
+#include "platform/system_library_win32.h"
 #include "uncaught_exception.h"
 
 namespace {
@@ -26,15 +28,13 @@ static_assert(sizeof(jchar) == sizeof(wchar_t), "Java text is UTF-16, as wide te
 // Room for the longest message, subject and exception text together.
 constexpr int dialogTextCapacity = 4096;
 constexpr int fileNameCapacity = 1024;
-// The stamped setting: RT_RCDATA 200, one byte, 0 for never (launchstamp
-// writes it; pe/pe_stamp.h names the same id).
-constexpr WORD failureDialogSettingId = 200;
 // A stamped version block is a few KiB; the system's copy of it twice that.
 constexpr DWORD versionCapacity = 64u << 10;
 
 wchar_t g_text[dialogTextCapacity];
 wchar_t g_converted[failureTextCapacity];
 wchar_t g_programPath[fileNameCapacity];
+wchar_t g_longPath[fileNameCapacity];
 alignas(8) unsigned char g_version[versionCapacity];
 
 // Appends text at used, never past the buffer's last element, which stays NUL.
@@ -55,20 +55,77 @@ void appendAnsi(int& used, const char* text)
     appendWide(used, g_converted);
 }
 
-void appendNumber(int& used, int number)
+// A launcher status in decimal; a fault's code (negative as an int) as
+// Windows names it, 0xC0000005.
+void appendStatus(int& used, int status)
 {
+    if (status < 0) {
+        wchar_t hex[11] = L"0x";
+        const unsigned code = static_cast<unsigned>(status);
+        for (int digit = 0; digit < 8; ++digit)
+            hex[2 + digit] = L"0123456789ABCDEF"[(code >> (28 - 4 * digit)) & 0xF];
+        hex[10] = L'\0';
+        appendWide(used, hex);
+        return;
+    }
     wchar_t digits[16];
     int count = 0;
-    unsigned value = number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
+    unsigned value = static_cast<unsigned>(status);
     do {
         digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
         value /= 10;
     } while (value != 0 && count < 15);
-    if (number < 0)
-        appendWide(used, L"-");
     while (count > 0) {
         wchar_t digit[2] = {digits[--count], L'\0'};
         appendWide(used, digit);
+    }
+}
+
+// An ANSI path, as the launcher printed it (the short form where the code
+// page lacks a letter of a folder's name), in its long form: the names the
+// user knows. A file that is not there keeps its name behind its folder's
+// long form; a path the system cannot lengthen stays as it was.
+void longForm(const char* path, wchar_t* out, DWORD capacity)
+{
+    out[0] = L'\0';
+    if (MultiByteToWideChar(CP_ACP, 0, path, -1, g_converted, failureTextCapacity) <= 0)
+        return;
+    g_converted[failureTextCapacity - 1] = L'\0';
+    DWORD length = GetLongPathNameW(g_converted, out, capacity);
+    if (length != 0 && length < capacity)
+        return;
+    lstrcpynW(out, g_converted, static_cast<int>(capacity));
+    wchar_t* slash = nullptr;
+    for (wchar_t* c = g_converted; *c != L'\0'; ++c) {
+        if (*c == L'\\')
+            slash = c;
+    }
+    if (slash == nullptr)
+        return;
+    *slash = L'\0';
+    length = GetLongPathNameW(g_converted, out, capacity);
+    const int nameLength = lstrlenW(slash + 1);
+    if (length == 0 || length + 1 + static_cast<DWORD>(nameLength) >= capacity) {
+        *slash = L'\\';
+        lstrcpynW(out, g_converted, static_cast<int>(capacity));
+        return;
+    }
+    out[length] = L'\\';
+    lstrcpyW(out + length + 1, slash + 1);
+}
+
+// The failure's line with the file it names in its long form.
+void appendLongFormLine(int& used, const LaunchFailure& failure)
+{
+    longForm(failure.value, g_longPath, fileNameCapacity);
+    for (const char* c = failure.format; *c != '\0'; ++c) {
+        if (c[0] == '%' && c[1] == 's') {
+            appendWide(used, g_longPath);
+            ++c;
+            continue;
+        }
+        const wchar_t letter[2] = {static_cast<wchar_t>(static_cast<unsigned char>(*c)), L'\0'};
+        appendWide(used, letter);
     }
 }
 
@@ -84,7 +141,7 @@ bool outputGoesNowhere()
 bool stampedOff()
 {
     HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(failureDialogSettingId),
-                                MAKEINTRESOURCEW(10));
+                                MAKEINTRESOURCEW(failureDialogSettingType));
     if (found == nullptr || SizeofResource(nullptr, found) < 1)
         return false;
     HGLOBAL loaded = LoadResource(nullptr, found);
@@ -131,7 +188,7 @@ const wchar_t* dialogTitle()
     DWORD length = GetModuleFileNameW(nullptr, g_programPath, fileNameCapacity);
     if (length == 0 || length >= fileNameCapacity)
         return L"";
-    HMODULE version = LoadLibraryA("version.dll");
+    HMODULE version = loadSystemLibrary(L"version.dll");
     if (version != nullptr) {
         auto size = reinterpret_cast<VersionSizeFunction>(
             reinterpret_cast<void*>(GetProcAddress(version, "GetFileVersionInfoSizeW")));
@@ -167,7 +224,12 @@ void showFailureNotice()
         return;
     int used = 0;
     g_text[0] = L'\0';
-    appendAnsi(used, failure.text);
+    // The configuration's path, in its short form where the code page
+    // lacks a letter; the messages' formats are ASCII.
+    if (failure.status == launchNoArguments && failure.format != nullptr && failure.value != nullptr)
+        appendLongFormLine(used, failure);
+    else
+        appendAnsi(used, failure.text);
     if (failure.subjectLabel != nullptr) {
         appendAnsi(used, failure.subjectLabel);
         appendWide(used, L": ");
@@ -181,9 +243,9 @@ void showFailureNotice()
         appendWide(used, L"\n");
     }
     appendWide(used, L"Exit status: ");
-    appendNumber(used, failure.status);
+    appendStatus(used, failure.status);
 
-    HMODULE user = LoadLibraryA("user32.dll");
+    HMODULE user = loadSystemLibrary(L"user32.dll");
     if (user == nullptr)
         return;
     auto messageBox = reinterpret_cast<MessageBoxWFunction>(

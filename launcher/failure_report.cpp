@@ -23,7 +23,20 @@ int reportFailure(LaunchStatus status, const char* format, const char* value,
     g_failure.status = status;
     g_failure.subjectLabel = subjectLabel;
     g_failure.subject = subject;
+    g_failure.format = format;
+    g_failure.value = value;
     return status;
+}
+
+void keepFailure(int status, const char* text)
+{
+    std::snprintf(g_failure.text, sizeof g_failure.text, "%s", text);
+    g_failure.text[sizeof g_failure.text - 1] = '\0';
+    g_failure.status = status;
+    g_failure.subjectLabel = nullptr;
+    g_failure.subject = nullptr;
+    g_failure.format = nullptr;
+    g_failure.value = nullptr;
 }
 
 const LaunchFailure& launchFailure()

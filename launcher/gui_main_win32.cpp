@@ -7,11 +7,14 @@
 
 #include "command_tail.h"
 #include "failure_notice.h"
+#include "fault_guard.h"
 #include "launch_sequence.h"
 #include "platform/platform.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    // A fault's line reaches nobody either: the box shows it.
+    guardFaults(showFailureNotice);
     int status = runLaunchSequence(
         windowedArguments(findCommandTail(GetCommandLineA(), isLeadByte)), nullptr);
     // The same status follows once a dialog, where the build shows one, is closed.

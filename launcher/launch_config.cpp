@@ -8,6 +8,8 @@
 
 namespace {
 
+bool g_savedAsUtf16;
+
 const char* findBytes(const char* text, std::size_t length, const char* key, std::size_t keyLength)
 {
     if (keyLength == 0 || keyLength > length)
@@ -79,7 +81,24 @@ StepStatus loadJvmArguments()
     std::size_t delivered = readTextMode(file, text, sizeof text);
     // The text ends at its first NUL byte, or at the end of the area.
     std::size_t length = strnlen(text, delivered);
+    g_savedAsUtf16 = length < delivered && textLooksUtf16(text, delivered);
     StepStatus status = fillLaunchSettings(text, length);
     std::fclose(file);
     return status;
+}
+
+bool textLooksUtf16(const char* bytes, std::size_t delivered)
+{
+    const std::size_t sample = delivered < 64 ? delivered : 64;
+    std::size_t nuls = 0;
+    for (std::size_t i = 0; i < sample; ++i)
+        nuls += bytes[i] == '\0';
+    const bool bom = delivered >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                                        (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    return bom || nuls * 3 >= sample;
+}
+
+bool configurationSavedAsUtf16()
+{
+    return g_savedAsUtf16;
 }

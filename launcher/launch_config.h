@@ -24,3 +24,12 @@ StepStatus fillLaunchSettings(const char* text, std::size_t length);
 // stepFileNotOpened when the file cannot be opened, stepFailed when a key is
 // missing or a value does not fit.
 StepStatus loadJvmArguments();
+
+// Whether delivered bytes look like UTF-16 text: a byte order mark, or a
+// NUL for at least every third of the first 64 bytes (one beside nearly
+// every ASCII letter). Pure.
+bool textLooksUtf16(const char* bytes, std::size_t delivered);
+
+// Whether the last loadJvmArguments read a file whose NUL bytes, as UTF-16
+// text has them, ended its text early.
+bool configurationSavedAsUtf16();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "failure_report.h"
+#include "fault_guard.h"
 #include "file_locations.h"
 #include "launch_config.h"
 #include "launch_settings.h"
@@ -21,6 +22,8 @@ namespace {
 char g_launcherFolder[pathBufferCapacity];
 
 const LaunchHooks g_noHooks = {};
+
+char g_mainClassAsWritten[LaunchSettings::mainClassCapacity];
 
 int report(const LaunchHooks& hooks, LaunchStatus status, const char* message, const char* value,
            const char* subjectLabel = nullptr, const char* subject = nullptr)
@@ -51,8 +54,12 @@ int runLaunchSequence(const LaunchArguments& arguments, const LaunchHooks* given
     takeModulePath(hooks, modulePath);
     deriveWorkingDirectory(modulePath, g_launcherFolder);
     locateLaunchFiles(modulePath);
-    if (loadJvmArguments() != stepOk)
+    if (loadJvmArguments() != stepOk) {
+        if (configurationSavedAsUtf16())
+            return report(hooks, launchNoArguments, msg::cannotLoadArguments, g_pathBuffer,
+                          msg::configurationLabel, msg::savedAsUtf16);
         return report(hooks, launchNoArguments, msg::cannotLoadArguments, g_pathBuffer);
+    }
     // Options too long to take whole count as an unusable configuration.
     if (appendLaunchArguments(arguments) != stepOk)
         return report(hooks, launchNoArguments, msg::cannotLoadArguments, g_pathBuffer);
@@ -64,16 +71,20 @@ int runLaunchSequence(const LaunchArguments& arguments, const LaunchHooks* given
     if (createJvm(entryPoints) != stepOk)
         return report(hooks, launchNoJvm, msg::cannotCreateJvm, nullptr, "VM library",
                       LaunchSettings::java_jvmpath);
+    // The VM may have put a fault filter of its own in the guard's place.
+    renewFaultGuard();
     if (hooks.vmCreated != nullptr)
         return hooks.vmCreated();
+    // The class as configured, dots and all: the call slashes the setting.
+    std::memcpy(g_mainClassAsWritten, LaunchSettings::java_mainclass, sizeof g_mainClassAsWritten);
     if (callMainClass() != stepOk)
         return report(hooks, launchNoMainClass, msg::callMainFailed, nullptr, "Main class",
-                      LaunchSettings::java_mainclass);
+                      g_mainClassAsWritten);
     // Handed over before the shutdown, which waits for the other threads.
     StepStatus mainEnded = handOverUncaughtException(g_jniEnv);
     destroyJvm();
     if (mainEnded != stepOk)
         return report(hooks, launchMainThrew, msg::mainThrew, nullptr, "Main class",
-                      LaunchSettings::java_mainclass);
+                      g_mainClassAsWritten);
     return launchOk;
 }

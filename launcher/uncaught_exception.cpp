@@ -57,29 +57,38 @@ jobject defaultHandler(JNIEnv* env, jclass threadClass)
     return env->CallStaticObjectMethod(threadClass, getDefault);
 }
 
-// A Java string's modified UTF-8, cut to whole characters that fit; "null"
-// for none.
-void utfText(JNIEnv* env, jstring text, char* out, jsize capacity)
+// Enough UTF-16 units for one piece of a name: each takes at most three
+// bytes of modified UTF-8, and the piece's buffer its NUL besides.
+constexpr jsize namePieceUnits = 170;
+constexpr jsize namePieceCapacity = namePieceUnits * 3 + 1;
+
+// A Java string's modified UTF-8 on the error stream, whole, however long,
+// in pieces that fit a small buffer; "null" for none. A piece may end
+// between a surrogate pair's halves: modified UTF-8 encodes each half on
+// its own, so the bytes are the same.
+void printJavaText(JNIEnv* env, jstring text)
 {
-    std::memset(out, 0, static_cast<std::size_t>(capacity));
     if (text == nullptr) {
-        std::snprintf(out, static_cast<std::size_t>(capacity), "null");
+        std::fputs("null", stderr);
         return;
     }
-    jsize length = env->GetStringLength(text);
-    // Each UTF-16 unit takes at most three bytes.
-    if (length > (capacity - 1) / 3 && env->GetStringUTFLength(text) > capacity - 1)
-        length = (capacity - 1) / 3;
-    env->GetStringUTFRegion(text, 0, length, out);
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        out[0] = '\0';
+    const jsize length = env->GetStringLength(text);
+    char piece[namePieceCapacity];
+    for (jsize start = 0; start < length; start += namePieceUnits) {
+        const jsize units = length - start < namePieceUnits ? length - start : namePieceUnits;
+        std::memset(piece, 0, sizeof piece);
+        env->GetStringUTFRegion(text, start, units, piece);
+        if (env->ExceptionCheck()) {
+            env->ExceptionClear();
+            return;
+        }
+        std::fputs(piece, stderr);
     }
 }
 
-// What object's getName() (a method of holder) gives; "null" when it
-// cannot be had.
-void nameOf(JNIEnv* env, jclass holder, jobject object, char* out, jsize capacity)
+// What object's getName() (a method of holder) gives, printed whole;
+// "null" when it cannot be had.
+void printNameOf(JNIEnv* env, jclass holder, jobject object)
 {
     jmethodID getName =
         holder == nullptr ? nullptr : env->GetMethodID(holder, "getName", "()Ljava/lang/String;");
@@ -89,7 +98,7 @@ void nameOf(JNIEnv* env, jclass holder, jobject object, char* out, jsize capacit
         env->ExceptionClear();
         name = nullptr;
     }
-    utfText(env, name, out, capacity);
+    printJavaText(env, name);
 }
 
 // As the VM does when a thread's handler throws: the handler's exception
@@ -98,14 +107,14 @@ void reportHandlerException(JNIEnv* env, jobject thread)
 {
     jthrowable fromHandler = env->ExceptionOccurred();
     env->ExceptionClear();
-    char exceptionName[exceptionTextCapacity];
     jclass classClass = env->FindClass("java/lang/Class");
     if (classClass == nullptr)
         env->ExceptionClear();
-    nameOf(env, classClass, env->GetObjectClass(fromHandler), exceptionName, exceptionTextCapacity);
-    char threadName[exceptionTextCapacity];
-    nameOf(env, env->GetObjectClass(thread), thread, threadName, exceptionTextCapacity);
-    std::fprintf(stderr, msg::handlerThrew, exceptionName, threadName);
+    std::fputs(msg::handlerThrewBeforeClass, stderr);
+    printNameOf(env, classClass, env->GetObjectClass(fromHandler));
+    std::fputs(msg::handlerThrewBeforeThread, stderr);
+    printNameOf(env, env->GetObjectClass(thread), thread);
+    std::fputs(msg::handlerThrewAfterThread, stderr);
     std::fflush(stderr);
 }
 
@@ -154,8 +163,6 @@ StepStatus handOverUncaughtException(JNIEnv* env)
         return stepOk;
     jthrowable thrown = env->ExceptionOccurred();
     env->ExceptionClear();
-    if (thrown != nullptr)
-        keepExceptionText(env, thrown);
     if (thrown != nullptr && !callHandler(env, thrown)) {
         if (env->ExceptionCheck())
             env->ExceptionClear();
@@ -163,6 +170,12 @@ StepStatus handOverUncaughtException(JNIEnv* env)
         env->ExceptionDescribe();
         env->ExceptionClear();
     }
+    // Only once the handler or the VM has described it: a VM may fault on
+    // the first JNI call of a method of an exception it raised itself
+    // (measured: a null dereference or a missing class met while resolving
+    // a call site), and Java code having run on it avoids that.
+    if (thrown != nullptr)
+        keepExceptionText(env, thrown);
     return stepFailed;
 }
 

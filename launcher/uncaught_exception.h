@@ -12,7 +12,7 @@
 // thread without one, to Thread.getDefaultUncaughtExceptionHandler(); a VM
 // that offers neither describes it with ExceptionDescribe. Nothing is left
 // pending afterwards, and the result is stepFailed.
-// Before the handler runs, the exception's toString() is kept, cut to fit.
+// Once the handler has run, the exception's toString() is kept, cut to fit.
 StepStatus handOverUncaughtException(JNIEnv* env);
 
 constexpr jsize exceptionTextCapacity = 512;

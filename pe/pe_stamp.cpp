@@ -158,9 +158,9 @@ StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const St
     if (request.failureDialog != StampDialog::keep) {
         if (leRead16(input + layout.optionalAt + 68) == subsystemConsole)
             return StampFault::dialogInConsoleProgram;
-        dropResource(resourceData, stampFailureDialogId);
+        dropResource(resourceData, failureDialogSettingId);
         g_dialogSetting[0] = request.failureDialog == StampDialog::on ? 1 : 0;
-        if (!addResource(g_resources, resourceData, stampFailureDialogId, stampLanguage,
+        if (!addResource(g_resources, resourceData, failureDialogSettingId, stampLanguage,
                          g_dialogSetting, 1))
             return StampFault::tooManyResources;
     }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "failure_dialog_setting.h"
 #include "icon_file.h"
 #include "pe_headers.h"
 
@@ -51,9 +52,6 @@ struct StampRequest {
 
 constexpr std::uint16_t stampLanguage = 1033;  // US English, as the build's resources
 constexpr std::uint16_t stampIconGroup = 100;
-// The windowed launcher's failure box setting: RT_RCDATA of this id, one
-// byte, 0 (never shown) or 1; without it the box is shown.
-constexpr std::uint16_t stampFailureDialogId = 200;
 
 StampFault stampImage(const std::uint8_t* input, std::size_t inputSize, const StampRequest& request,
                       std::uint8_t* output, std::size_t capacity, std::size_t& outputSize);

@@ -22,8 +22,11 @@ export WINEDEBUG=-all
 # which the tests of folder names outside the code page rely on. A test of
 # another code page names its own (LAUNCHER_WINE_LOCALE=ja_JP.UTF-8: 932).
 export LC_ALL=${LAUNCHER_WINE_LOCALE:-C.UTF-8}
-# No Mono or Gecko set-up dialogs in a test run.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko set-up dialogs in a test run. A test that needs more
+# (a planted DLL taken first, as Windows takes one) names it in
+# LAUNCHER_WINE_DLL_OVERRIDES; Wine reads the overrides when a process
+# starts, from the environment it was started with.
+export WINEDLLOVERRIDES="mscoree,mshtml=${LAUNCHER_WINE_DLL_OVERRIDES:+;$LAUNCHER_WINE_DLL_OVERRIDES}"
 if [ -f "$LAUNCHER_WINE_ROOT/display" ]; then
     DISPLAY=$(cat "$LAUNCHER_WINE_ROOT/display")
     export DISPLAY

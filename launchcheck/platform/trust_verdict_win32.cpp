@@ -9,6 +9,8 @@
 #include <softpub.h>
 #include <wintrust.h>
 
+#include "platform/system_library_win32.h"
+
 namespace {
 
 // Authenticode's policy (softpub.h's WINTRUST_ACTION_GENERIC_VERIFY_V2).
@@ -57,9 +59,7 @@ TrustVerdict askTrustVerdict(const char* path)
     static wchar_t widePath[32768];
     if (MultiByteToWideChar(CP_ACP, 0, path, -1, widePath, 32768) <= 0)
         return verdict;
-    HMODULE library = LoadLibraryExW(L"wintrust.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (library == nullptr)
-        library = LoadLibraryW(L"wintrust.dll");  // before the search flags existed
+    HMODULE library = loadSystemLibrary(L"wintrust.dll");
     if (library == nullptr)
         return verdict;
     auto verify = reinterpret_cast<VerifyTrust>(

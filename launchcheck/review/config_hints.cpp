@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "launch_config.h"
 #include "launch_settings.h"
 #include "report.h"
 #include "warnings.h"
@@ -287,15 +288,9 @@ void reportTextCut(const char* bytes, std::size_t delivered, std::size_t length)
 {
     if (length >= delivered)
         return;
-    // UTF-16 text has a NUL beside nearly every ASCII letter.
-    std::size_t sample = delivered < 64 ? delivered : 64;
-    std::size_t nuls = 0;
-    for (std::size_t i = 0; i < sample; ++i)
-        nuls += bytes[i] == '\0';
-    bool bom = delivered >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
-                                  (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
     char note[256];
-    if (bom || nuls * 3 >= sample) {
+    // The launcher's own rule, which its failure box names the file by.
+    if (textLooksUtf16(bytes, delivered)) {
         std::snprintf(note, sizeof note,
                       "the file is saved as UTF-16: its NUL bytes end the text after %lu bytes, "
                       "so no key is found; save it as ANSI or UTF-8 text",

@@ -267,14 +267,17 @@ const std::vector<Case>& cases()
         {"VM refused", 3, "STANDIN_VM_CREATE_RESULT=-1", false,
          {"Can not create jvm ", "VM library: standin_vm.dll", "Exit status: 3"}},
         {"no main class", 4, "STANDIN_VM_LACK=class", false,
-         {"Call main class failed", "Main class: app/Main", "Exit status: 4"}},
+         {"Call main class failed", "Main class: app.Main", "Exit status: 4"}},
         // A toString() longer than the launcher keeps: its first 511 units.
         {"main threw a long text", 5, "STANDIN_VM_THROW=600", false,
-         {"the application's main ended with an exception", "Main class: app/Main",
+         {"the application's main ended with an exception", "Main class: app.Main",
           "Exception: " + letters(511), "Exit status: 5"}},
+        // A fault nothing handled: its line, and its code as the status.
+        {"VM faulted", static_cast<int>(0xC0000005u), "STANDIN_VM_FAULT=main:null", false,
+         {"The launch faulted: exception 0xC0000005 in standin_vm.dll", "Exit status: 0xC0000005"}},
         {"main threw", 5, "", true,
          {"the application's main ended with an exception",
-          "Main class: org/example/shipped/Ending",
+          "Main class: org.example.shipped.Ending",
           "Exception: java.lang.IllegalStateException: config file missing", "Exit status: 5"}},
     };
     return table;
@@ -301,6 +304,67 @@ TEST(FailureDialog, EachFailureShowsItsBoxAndKeepsItsStatus)
         EXPECT_TRUE(run.boxSeen);
         EXPECT_EQ(run.title, "Lexicon Viewer");
         EXPECT_EQ(run.text, joined(c.lines, folder));
+    }
+}
+
+// The box names what the user knows: the configuration file by its long
+// name, though the launcher reads it by the short one where the code page
+// lacks a letter of its folder (the console keeps its line as it was), and
+// a file saved as UTF-16 as such, where a missing one, or one that a stray
+// NUL cuts short, says nothing more.
+TEST(FailureDialog, NamesTheFileAsTheUserKnowsIt)
+{
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("java_jvmpath=standin_vm.dll\r\njava_options=-Da\r\n"
+                              "java_mainclass=app.Main\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const std::string missing = "Can not load jvm arguments from %F\\viewer.properties";
+    // A stray NUL in a file of ANSI text ends its text too, but says
+    // nothing of UTF-16.
+    const std::string strayNul = std::string("java_jvmpath=standin_vm.dll\r\n\0java_options=-Da\r\n"
+                                             "java_mainclass=app.Main\r\n",
+                                             73);
+    const struct {
+        const char* what;
+        const char* folderName;  // UTF-8, a folder of its own inside the scratch one
+        std::string configuration;  // none when empty
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"a folder named outside the code page", "Mein B\xC3\xBCro \xE6\x97\xA5\xE6\x9C\xAC", "",
+         {missing, "Exit status: 1"}},
+        {"a stray NUL", "plain", strayNul, {missing, "Exit status: 1"}},
+        {"saved as UTF-16", "plain", utf16,
+         {missing,
+          "Configuration file: saved as UTF-16: its NUL bytes end the text, so no key is found; "
+          "save it as ANSI or UTF-8 text",
+          "Exit status: 1"}},
+        {"saved as UTF-16, the folder named outside the code page",
+         "\xE6\x97\xA5\xE6\x9C\xAC", utf16,
+         {missing,
+          "Configuration file: saved as UTF-16: its NUL bytes end the text, so no key is found; "
+          "save it as ANSI or UTF-8 text",
+          "Exit status: 1"}},
+    };
+    int number = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string parent = makeScratchFolder("long" + std::to_string(number++));
+        const std::string folder = makeFolderUtf8(parent, row.folderName);
+        const std::string longFolder = joinPath(parent, row.folderName);
+        std::string program = joinPath(folder, "viewer.exe");
+        placeLauncher(program, g_nameOnly);
+        if (!row.configuration.empty()) {
+            copyFile(buildTreePath(STANDIN_VM), joinPath(folder, "standin_vm.dll"));
+            writeFile(joinPath(folder, "viewer.properties"), row.configuration);
+        }
+
+        Watched run = watch(program, folder, Output::none);
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.boxSeen);
+        EXPECT_EQ(run.text, joined(row.lines, longFolder));
     }
 }
 
@@ -418,6 +482,42 @@ TEST(FailureDialog, TheLaunchCheckSaysWhetherTheBoxShows)
         writeConfig(folder, "jre\\bin\\jvm.dll", "-Dx=1", "Hello");
         const ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {program}, folder);
         EXPECT_NE(check.output.find("  " + row.says), std::string::npos) << check.output;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The box's code loads the system's VERSION and USER32 by name once a start
+// has failed. Windows looks in the program's folder first for a DLL that
+// is not a KnownDLL (VERSION is none): a DLL of that name in a downloads
+// folder would run inside the launcher. Wine is told to take a planted
+// copy first, as Windows does (USER32, a KnownDLL, as well, for good
+// measure); the box still shows its title from the version block, and no
+// planted DLL runs.
+TEST(FailureDialog, DllsPlantedBesideTheProgramNeverRun)
+{
+    const char* names[] = {"version.dll", "user32.dll"};
+    std::string folder = makeScratchFolder("planted");
+    std::string program = joinPath(folder, "viewer.exe");
+    placeLauncher(program, g_nameOnly);
+    for (const char* name : names)
+        copyFile(buildTreePath(PLANTED_DLL), joinPath(folder, name));
+    // Wine reads its overrides from the environment this run started with.
+    char overrides[512] = {};
+    GetEnvironmentVariableA("WINEDLLOVERRIDES", overrides, sizeof overrides);
+    ASSERT_NE(std::string(overrides).find("version,user32=n,b"), std::string::npos) << overrides;
+
+    Watched run = watch(program, folder, Output::none);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.boxSeen);
+    EXPECT_EQ(run.title, "Lexicon Viewer");
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(GetFileAttributesA(joinPath(folder, std::string(name) + ".ran").c_str()),
+                  INVALID_FILE_ATTRIBUTES);
     }
 }
 

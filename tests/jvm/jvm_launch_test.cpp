@@ -173,6 +173,23 @@ TEST(RealJvm, MainClassesThatRun)
     }
 }
 
+// a to z over and over.
+std::string letters(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += static_cast<char>('a' + i % 26);
+    return text;
+}
+
+std::string repeated(const std::string& text, int count)
+{
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
 std::string firstLine(const std::string& text)
 {
     return text.substr(0, text.find('\n'));
@@ -181,18 +198,6 @@ std::string firstLine(const std::string& text)
 // An exception that ends main goes to the main thread's uncaught-exception
 // handler, as under the java command; the launch then ends with status 5
 // once the other non-daemon threads are done. System.exit keeps its status.
-namespace {
-
-std::string euros(int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += "\xe2\x82\xac";
-    return text;
-}
-
-}  // namespace
-
 TEST(RealJvm, HowMainEndsGivesItsStatus)
 {
     const std::string threw = "the application's main ended with an exception\n";
@@ -216,14 +221,11 @@ TEST(RealJvm, HowMainEndsGivesItsStatus)
         {"handler-throws", 5, "main throws\n" + threw, "",
          "\nException: java.lang.IllegalStateException thrown from the UncaughtExceptionHandler in "
          "thread \"main\"\n"},
-        // The thread's name in whole characters within 511 bytes: 170 euro
-        // signs of three bytes each, the java command printing all.
-        {"handler-throws-named -Dend.name=170", 5, "main throws\n" + threw, "",
+        // The thread's name whole, however long and whatever its letters, as
+        // the java command prints it.
+        {"handler-throws-named", 5, "main throws\n" + threw, "",
          "\nException: java.lang.IllegalStateException thrown from the UncaughtExceptionHandler in "
-         "thread \"" + euros(170) + "\"\n"},
-        {"handler-throws-named -Dend.name=171", 5, "main throws\n" + threw, "",
-         "\nException: java.lang.IllegalStateException thrown from the UncaughtExceptionHandler in "
-         "thread \"" + euros(170) + "\"\n", false},
+         "thread \"" + letters(300) + repeated("\xE6\x97\xA5", 300) + "\"\n"},
         // The worker prints a second after main threw: the launch waits for it.
         {"worker", 5, "main throws\nworker finished\n" + threw, exceptionLine},
         {"exit", 7, "", ""},

@@ -547,6 +547,48 @@ std::vector<Row> rows()
              writeFile(f.configPath(), wide);
              return "";
          }},
+        // A comment in Japanese first: no NUL among the first 64 bytes, and
+        // the byte order mark alone tells UTF-16, either order.
+        {"configuration_saved_as_utf16_behind_a_japanese_comment", 1,
+         {"saved as UTF-16", "java_jvmpath: missing"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             std::string wide = "\xFF\xFE";
+             for (int i = 0; i < 40; ++i)
+                 wide += "\x2D\x8A\x9A\x5B";  // U+8A2D U+5B9A
+             for (char c : "\r\njava_jvmpath=" + native(vmFile) + "\r\n")
+                 wide += std::string(1, c) + '\0';
+             writeFile(f.configPath(), wide);
+             return "";
+         }},
+        // No mark, and a folder named in Japanese within the first 32
+        // letters: a NUL for every third byte or more still tells UTF-16.
+        {"configuration_saved_as_utf16_without_a_mark_naming_a_japanese_folder", 1,
+         {"saved as UTF-16", "java_jvmpath: missing"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             std::string wide;
+             for (char c : std::string("java_jvmpath=C:\\Apps\\v"))
+                 wide += std::string(1, c) + '\0';
+             for (int i = 0; i < 10; ++i)
+                 wide += "\xE5\x65\x2C\x67";  // U+65E5 U+672C
+             for (char c : "\\jvm.dll\r\n")
+                 wide += std::string(1, c) + '\0';
+             writeFile(f.configPath(), wide);
+             return "";
+         }},
+        {"configuration_saved_as_utf16_big_endian_behind_a_japanese_comment", 1,
+         {"saved as UTF-16", "java_jvmpath: missing"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             std::string wide = "\xFE\xFF";
+             for (int i = 0; i < 40; ++i)
+                 wide += "\x8A\x2D\x5B\x9A";
+             for (char c : "\r\njava_jvmpath=" + native(vmFile) + "\r\n")
+                 wide += std::string(1, '\0') + c;
+             writeFile(f.configPath(), wide);
+             return "";
+         }},
         {"arguments_make_the_options_too_long", 1,
          {"given after --: 1", "the arguments make the option text too long"},
          [](const Folder& f) {

@@ -273,6 +273,59 @@ TEST(RealVmFailures, JvmPathWithoutAVmGivesStatus2)
     }
 }
 
+// This VM aborts inside JNI_CreateJavaVM when it cannot load its class
+// library, by writing through a null pointer, which no handler of its own
+// takes: the launcher names the fault and ends with its code, read whole.
+// Its own filter stays first for its null checks (the rows of main's
+// NullPointerException pass through it).
+TEST(RealVmFailures, AFaultNothingHandlesIsNamedAndEndsWithItsCode)
+{
+    for (Build build : builds) {
+        SCOPED_TRACE(buildName(build));
+        ShippedFolder folder = makeShippedFolder();
+        writeConfiguration(folder, "-Davian.bootstrap=nothere.dll -Djava.class.path=app.jar",
+                           "org.example.shipped.Report");
+
+        ProgramRun run = launch(folder, build);
+
+        EXPECT_EQ(static_cast<unsigned>(run.status), 0xC0000005u);
+        EXPECT_EQ(run.output, currentDirectoryLine(folder) +
+                                  launcherLine("The launch faulted: exception 0xC0000005 in jvm.dll"));
+    }
+}
+
+// With -Xss past main's 2 MiB reserve, though within what this VM still
+// starts with, its recursion runs off the real stack instead of throwing
+// StackOverflowError: at 32 bits the guard names the fault, in the VM's
+// compiled code (no module); 64-bit Wine has no stack left to report it
+// on and ends main's thread, which the guard sees instead.
+TEST(RealVmFailures, ARecursionPastTheStackReserveIsNamedAndEndsWithItsCode)
+{
+    const bool wide = sizeof(void*) == 8;
+    const std::string expected =
+        wide ? "The launch faulted: main's thread ended with no fault reported, as a stack "
+               "overflow without room to report it ends it (exception 0xC00000FD)\r\n"
+             : "The launch faulted: exception 0xC00000FD at 0x";
+    for (Build build : builds) {
+        SCOPED_TRACE(buildName(build));
+        ShippedFolder folder = makeShippedFolder();
+        writeConfiguration(folder,
+                           std::string(baseOptions) + (wide ? " -Xss2m" : " -Xss4m") +
+                               " -Ddepth=100000",
+                           "org.example.shipped.Recursing");
+
+        ProgramRun run = launchWithErrorOutput(folder, build);
+
+        EXPECT_EQ(static_cast<unsigned>(run.status), 0xC00000FDu);
+        const std::string directory = currentDirectoryLine(folder);
+        EXPECT_EQ(run.output.substr(0, directory.size() + expected.size()), directory + expected);
+        if (!wide) {
+            EXPECT_EQ(run.output.substr(run.output.size() - 24), ", outside every module\r\n");
+        }
+        EXPECT_EQ(applicationFile(folder, "recursing.txt"), "<absent>");
+    }
+}
+
 TEST(RealVmFailures, MainClassThatCannotBeCalledGivesStatus4)
 {
     const char* mainClasses[] = {

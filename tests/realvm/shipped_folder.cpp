@@ -30,6 +30,11 @@ void setTestVm(const std::string& path)
     g_testVm = path;
 }
 
+const std::string& testVm()
+{
+    return g_testVm;
+}
+
 std::string ShippedFolder::program(Build build) const
 {
     return joinPath(folder, build == Build::console ? "lexicon_c.exe" : "lexicon.exe");

@@ -15,6 +15,7 @@ enum class Build { console, windowed };
 
 // The VM library under test, as the build tree names it (set by main).
 void setTestVm(const std::string& path);
+const std::string& testVm();
 
 struct ShippedFolder {
     std::string folder;      // native path (ANSI; the short form for a wide name)

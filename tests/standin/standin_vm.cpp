@@ -24,6 +24,11 @@
 //   STANDIN_VM_THROW=N           main throws an exception whose toString() is
 //                                N UTF-16 units long; this VM has no Thread
 //                                class, so no handler can take it
+//   STANDIN_VM_FAULT=WHERE:HOW   the VM faults inside JNI_CreateJavaVM
+//                                (WHERE create, after its report lines) or
+//                                main (WHERE main): HOW null writes through a
+//                                null pointer, stack recurses without end;
+//                                nothing of this VM handles the fault
 // Built with STANDIN_WITHOUT_CREATE or STANDIN_WITHOUT_DEFAULTS, the library
 // lacks that export. Built with STANDIN_WITH_RUNTIME (Windows), it imports
 // standin_vm_runtime.dll, as a bundled jvm.dll imports the C runtime beside
@@ -118,6 +123,26 @@ std::string setting(const char* name)
 #endif
 }
 
+// Deep enough for any stack a thread can have.
+int recurse(int depth)
+{
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    return depth <= 0 ? frame[0] : recurse(depth - 1) + frame[0];
+}
+
+// Faults as told, where told; returns when not told to fault there.
+void faultIfTold(const char* where)
+{
+    const std::string told = setting("STANDIN_VM_FAULT");
+    if (told == std::string(where) + ":null") {
+        volatile int* volatile nowhere = nullptr;
+        *nowhere = 1;
+    } else if (told == std::string(where) + ":stack") {
+        report("recursed " + std::to_string(recurse(0x7FFFFFFF)));
+    }
+}
+
 void checkCall(JNIEnv* calledEnv, const char* what)
 {
     if (calledEnv != &env)
@@ -157,6 +182,7 @@ void reportStaticVoidCall(JNIEnv* calledEnv, jclass cls, jmethodID method, jobje
         method != reinterpret_cast<jmethodID>(&methodObject))
         report("unexpected: CallStaticVoidMethod on a class or method this VM never gave out");
     report(std::string("CallStaticVoidMethod argument=") + (argument ? "non-null" : "null"));
+    faultIfTold("main");
 }
 
 // main(String[]) takes exactly one reference.
@@ -341,6 +367,7 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* initArg
     // that went on with them would show up in the report.
     *pvm = &vm;
     *penv = &env;
+    faultIfTold("create");
     std::string refusal = setting("STANDIN_VM_CREATE_RESULT");
     if (!refusal.empty()) {
         jint result = static_cast<jint>(std::strtol(refusal.c_str(), nullptr, 10));

@@ -215,7 +215,7 @@ TEST(PeStamp, StackReserveAndFailureBoxSetting)
             static PeHeaders headers;
             ASSERT_EQ(readPeHeaders(source, headers), PeRead::ok);
             PeResourceData found;
-            ASSERT_EQ(findPeResource(source, headers, 10, stampFailureDialogId, found),
+            ASSERT_EQ(findPeResource(source, headers, 10, failureDialogSettingId, found),
                       PeResourceFind::found);
             ASSERT_EQ(found.size, 1u);
             EXPECT_EQ(twice[found.offset], row.byte);
