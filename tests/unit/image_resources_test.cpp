@@ -183,6 +183,7 @@ TEST(ImageResources, TheTreesRootNeedsItsTableHeaderInsideTheSection)
         SCOPED_TRACE("bytes left in the section: " + std::to_string(row.left));
         std::vector<unsigned char> bytes(sectionOffset + 0x200);
         PeHeaders headers = sectionHeaders(row.left);
+        headers.fileSize = bytes.size();
         headers.resources.rva = sectionRva + 0x100 - row.left;
         static ResourceList list;
         EXPECT_EQ(readResources(bytes.data(), bytes.size(), headers, list), row.walk);
