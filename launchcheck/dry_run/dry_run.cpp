@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "report.h"
 #include "status.h"
+#include "vm_flags.h"
 #include "warnings.h"
 
 namespace {
@@ -28,7 +29,7 @@ const char* const recordKeys[] = {
     "lookup", "java.version", "java.home", "java.class.path", "class", "exception", "main",
     "unknown flags", "flags checked", "done", "missing file", "system loader", "missing class",
     "refused option", "java.vm.info", "archive", "share", "archive mapped",
-    "archive entry", "archive letter", "archive every entry",
+    "archive entry", "archive letter", "archive every entry", "flag list", "refused file",
 };
 constexpr int recordCount = sizeof recordKeys / sizeof recordKeys[0];
 
@@ -45,6 +46,10 @@ char g_lastOutput[valueCapacity];
 // The options the child left out, as it names them: "KIND WORD".
 char g_leftOut[keptLeftOut][valueCapacity];
 int g_leftOutCount;
+// The options files the child read as the VM reads them.
+constexpr int keptFiles = 8;
+char g_optionsFiles[keptFiles][valueCapacity];
+int g_optionsFileCount;
 // The launcher's own line, which it prints before it loads the VM.
 char g_launcherLine[valueCapacity];
 
@@ -69,6 +74,8 @@ bool has(const char* key)
     return g_records.present[keyIndex(key)];
 }
 
+const char* record(const char* key);
+
 void takeLine(const char* line, std::size_t length)
 {
     char key[32];
@@ -79,6 +86,15 @@ void takeLine(const char* line, std::size_t length)
             if (g_leftOutCount < keptLeftOut)
                 keep(g_leftOut[g_leftOutCount], value, valueLength);
             ++g_leftOutCount;
+            return;
+        }
+        if (std::strcmp(key, "flag") == 0) {
+            noteFlagWord(value, valueLength);
+            return;
+        }
+        if (std::strcmp(key, "options file") == 0) {
+            if (g_optionsFileCount < keptFiles)
+                keep(g_optionsFiles[g_optionsFileCount++], value, valueLength);
             return;
         }
         int index = keyIndex(key);
@@ -97,6 +113,10 @@ void takeLine(const char* line, std::size_t length)
         keep(g_launcherLine, line, length);
         return;
     }
+    // The VM's flag list, which the dry run asked for: none of the
+    // launcher's output.
+    if (takeFlagListLine(line, length, has("flag list") && std::strcmp(record("flag list"), "asked") == 0))
+        return;
     // The launcher's last line, as a reader of its output finds it: blank
     // lines after it (HotSpot ends a stack trace with one) do not count.
     if (length > 0) {
@@ -155,6 +175,9 @@ bool runtimeRefusesBootPath()
 // Each option the child did not hand to the VM, and why.
 void reportLeftOut()
 {
+    for (int i = 0; i < g_optionsFileCount; ++i)
+        reportFact("read as the VM reads it, each of its options below as if given alone",
+                   g_optionsFiles[i]);
     for (int i = 0; i < g_leftOutCount && i < keptLeftOut; ++i) {
         char* kind = g_leftOut[i];
         char* word = std::strchr(kind, ' ');
@@ -172,7 +195,8 @@ void reportLeftOut()
         reportNote(" an agent's jar or options file that is not there goes to the VM after all,");
         reportNote(" and a system class loader class is looked up without initialising it;");
         reportNote(" a -XX flag goes to the VM as -XX:-NAME or -XX:NAME=, which act as its default,");
-        reportNote(" so that a flag the VM keeps locked is refused as the launcher's)");
+        reportNote(" so that a flag the VM keeps locked is refused as the launcher's;");
+        reportNote(" an option the check does not know is left out, so that nothing of it can run)");
     }
     if (has("missing file")) {
         char line[2 * valueCapacity];
@@ -180,6 +204,14 @@ void reportLeftOut()
                       "%s: the file it names does not exist, so nothing of it can run; the VM "
                       "refuses it as it refuses the launcher's",
                       record("missing file"));
+        reportFact("given to the VM after all", line);
+    }
+    if (has("refused file")) {
+        char line[2 * valueCapacity];
+        std::snprintf(line, sizeof line,
+                      "%s: the file leaves a quote open, and the VM refuses it before it takes "
+                      "any option of it, as it refuses the launcher's",
+                      record("refused file"));
         reportFact("given to the VM after all", line);
     }
     if (has("refused option")) {
@@ -248,6 +280,25 @@ void warnUnknownFlags()
         if (*next == ' ')
             ++next;
     }
+}
+
+void setRecord(const char* key, const char* value)
+{
+    int index = keyIndex(key);
+    keep(g_records.values[index], value, std::strlen(value));
+    g_records.present[index] = true;
+}
+
+// The flags of the words the VM was created with, against its own list.
+void checkFlags()
+{
+    if (!has("created") || std::strcmp(record("created"), "0") != 0 || !flagListSeen())
+        return;
+    static char unknown[valueCapacity];
+    if (unknownFlagWords(unknown, sizeof unknown))
+        setRecord("unknown flags", unknown);
+    else
+        setRecord("flags checked", "all known to the VM");
 }
 
 void reportOutput()
@@ -355,7 +406,9 @@ ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** a
     g_outputLines = 0;
     g_lastOutput[0] = '\0';
     g_leftOutCount = 0;
+    g_optionsFileCount = 0;
     g_launcherLine[0] = '\0';
+    resetFlagList();
     static const char* childArguments[maxChildArguments];
     int used = 0;
     childArguments[used++] = "--dry-run-child";
@@ -460,6 +513,7 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
         outcome.end = DryRunEnd::noAnswer;
         return;
     }
+    checkFlags();
     if (g_launcherLine[0] != '\0')
         reportBytes("the launcher prints", g_launcherLine, std::strlen(g_launcherLine));
     reportRecord("VM library", "library");
@@ -493,7 +547,9 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
         reportNote("ran: JNI_CreateJavaVM with the launcher's option records less those left out;");
         reportNote("  Class.forName(name, false, the thread's context class loader) and reflection");
         reportNote("  for main(String[]);");
-        reportNote("  the VM's diagnostic bean for the -XX flags, where the VM has one");
+        reportNote("  the VM's own list of its -XX flags (-XX:+PrintFlagsFinal, read off its output),");
+        reportNote("  where it prints one; no crash report, no core (-XX:+SuppressFatalErrorMessage,");
+        reportNote("  -XX:-CreateCoredumpOnCrash)");
         reportNote("not run: the class's static initialisers and main (the launcher's FindClass");
         reportNote("  runs the initialisers: an exception there still ends it with status 4)");
     }

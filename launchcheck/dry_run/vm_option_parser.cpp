@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr int refused = -1;
+constexpr int tooMany = -2;
+
 bool startsWith(const char* word, const char* text)
 {
     return std::strncmp(word, text, std::strlen(text)) == 0;
@@ -76,11 +79,11 @@ int settingsWords(const char* text, std::size_t length, char* out, std::size_t c
                 between = false;
                 token = 1;
                 if (!begin() || !put(out, capacity, used, c))
-                    return -1;
+                    return tooMany;
             }
         } else if (c == '\n' || (quote == '\0' && blank(c))) {
             if (!put(out, capacity, used, '\0'))
-                return -1;
+                return tooMany;
             between = true;
             quote = '\0';
             token = 0;
@@ -91,11 +94,11 @@ int settingsWords(const char* text, std::size_t length, char* out, std::size_t c
         } else {
             ++token;
             if (!put(out, capacity, used, c))
-                return -1;
+                return tooMany;
         }
     }
     if (!between && !put(out, capacity, used, '\0'))
-        return -1;
+        return tooMany;
     return count;
 }
 
@@ -113,7 +116,7 @@ int optionWords(const char* text, std::size_t length, char* out, std::size_t cap
         if (at >= length)
             break;
         if (count >= wordCapacity)
-            return -1;
+            return tooMany;
         words[count++] = out + used;
         while (at < length && !blank(text[at])) {
             char c = text[at];
@@ -121,19 +124,19 @@ int optionWords(const char* text, std::size_t length, char* out, std::size_t cap
                 ++at;
                 while (at < length && text[at] != c) {
                     if (!put(out, capacity, used, text[at++]))
-                        return -1;
+                        return tooMany;
                 }
                 if (at >= length)
-                    return -1;
+                    return refused;
                 ++at;
             } else {
                 if (!put(out, capacity, used, c))
-                    return -1;
+                    return tooMany;
                 ++at;
             }
         }
         if (!put(out, capacity, used, '\0'))
-            return -1;
+            return tooMany;
     }
     return count;
 }

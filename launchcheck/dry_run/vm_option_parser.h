@@ -52,7 +52,7 @@ OptionsFile optionsFileOf(const char* word, const char*& path);
 
 // The words of an options file's text as the VM takes them, each written
 // into out with its '\0' (a settings file's with "-XX:" in front), their
-// starts in words. The count, or -1 when the VM refuses the text (an
-// unmatched quote in an options file) or the words do not fit. Pure.
+// starts in words. The count; -1 when the VM refuses the text (a quote
+// left open in an options file); -2 when the words do not fit. Pure.
 int optionsFileWords(OptionsFile kind, const char* text, std::size_t length, char* out,
                      std::size_t capacity, const char** words, int wordCapacity);

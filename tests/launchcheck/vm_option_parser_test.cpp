@@ -118,8 +118,10 @@ std::string joinedWords(OptionsFile kind, const std::string& text, int wordCapac
     char out[2048];
     const char* words[16];
     int count = optionsFileWords(kind, text.data(), text.size(), out, capacity, words, wordCapacity);
-    if (count < 0)
+    if (count == -1)
         return "(refused)";
+    if (count < 0)
+        return "(too many)";
     std::string joined;
     for (int i = 0; i < count; ++i)
         joined += std::string("[") + words[i] + "]";
@@ -160,11 +162,13 @@ TEST(VmOptionParser, OptionsFiles)
     EXPECT_EQ(joinedWords(OptionsFile::settings, "+" + name + "a +B"), "[-XX:+" + name + "a]");
     EXPECT_EQ(joinedWords(OptionsFile::settings, "+" + name + "ab +B"), "[-XX:+" + name + "a]");
     // Words past the buffers are refused, never cut.
-    EXPECT_EQ(joinedWords(OptionsFile::options, "-a -b -c", 2), "(refused)");
+    EXPECT_EQ(joinedWords(OptionsFile::options, "-a -b -c", 2), "(too many)");
     EXPECT_EQ(joinedWords(OptionsFile::options, "-a -b", 2, 6), "[-a][-b]");
-    EXPECT_EQ(joinedWords(OptionsFile::options, "-a -b", 2, 5), "(refused)");
+    EXPECT_EQ(joinedWords(OptionsFile::options, "-a -b", 2, 5), "(too many)");
+    EXPECT_EQ(joinedWords(OptionsFile::options, "'-a' \"-b\"", 2, 5), "(too many)");
     EXPECT_EQ(joinedWords(OptionsFile::settings, "+A", 1, 7), "[-XX:+A]");
-    EXPECT_EQ(joinedWords(OptionsFile::settings, "+A", 1, 6), "(refused)");
+    EXPECT_EQ(joinedWords(OptionsFile::settings, "+A", 1, 6), "(too many)");
+    EXPECT_EQ(joinedWords(OptionsFile::settings, "+A +B", 1), "(too many)");
 }
 
 TEST(VmOptionParser, OptionsFileOf)
