@@ -29,7 +29,7 @@ const char* const recordKeys[] = {
     "lookup", "java.version", "java.home", "java.class.path", "class", "exception", "main",
     "unknown flags", "flags checked", "done", "missing file", "system loader", "missing class",
     "refused option", "java.vm.info", "archive", "share", "archive mapped",
-    "archive entry", "archive letter", "archive every entry", "flag list", "refused file",
+    "archive entry", "archive letter", "archive every entry", "flag list", "refused file", "locked flag",
 };
 constexpr int recordCount = sizeof recordKeys / sizeof recordKeys[0];
 
@@ -204,6 +204,14 @@ void reportLeftOut()
                       "%s: the file it names does not exist, so nothing of it can run; the VM "
                       "refuses it as it refuses the launcher's",
                       record("missing file"));
+        reportFact("given to the VM after all", line);
+    }
+    if (has("locked flag")) {
+        char line[2 * valueCapacity];
+        std::snprintf(line, sizeof line,
+                      "%s: an experimental flag the options before it do not unlock: the VM "
+                      "refuses it before anything of it runs, as it refuses the launcher's",
+                      record("locked flag"));
         reportFact("given to the VM after all", line);
     }
     if (has("refused file")) {

@@ -58,6 +58,8 @@ JavaVMInitArgs g_keptArgs;
 // the flag list themselves.
 bool g_anyFlag;
 bool g_flagListGiven;
+// -XX:+UnlockExperimentalVMOptions, as far as the words have come.
+bool g_experimentalUnlocked;
 
 // Each option left out, as "KIND WORD": the check names the kind's reason.
 void recordLeftOut(int kind, const char* word, const char* file)
@@ -105,7 +107,15 @@ void takeWord(const JavaVMOption& option, const char* word, const char* file)
     }
     if (flag.form == FlagForm::on && std::strcmp(flag.name, "PrintFlagsFinal") == 0)
         g_flagListGiven = true;
+    if ((flag.form == FlagForm::on || flag.form == FlagForm::off) &&
+        std::strcmp(flag.name, "UnlockExperimentalVMOptions") == 0)
+        g_experimentalUnlocked = flag.form == FlagForm::on;
     int kind = leftOutKind(word);
+    if (kind >= 0 && !g_experimentalUnlocked && leftOutWithItsFamily(word)) {
+        writeRecord("locked flag", word);
+        keep(option, word);
+        return;
+    }
     if (kind < 0) {
         noteArchiveOption(word);
         keep(option, word);
@@ -187,6 +197,7 @@ jint JNICALL dryRunCreate(JavaVM** vm, void** env, void* initArgs)
     g_kept = 0;
     g_neutralUsed = 0;
     g_fileWordsUsed = 0;
+    g_experimentalUnlocked = false;
     const int count = given->nOptions < maxVmOptions ? given->nOptions : maxVmOptions;
     // HotSpot takes the last -XX:Flags= file only, before every other word.
     int settings = -1;

@@ -33,7 +33,9 @@ enum Match {
     flagNumber,  // "-XX:NAME", a number: NAME=v
     noFlag,      // "-XX:": an -XX word from which HotSpot sets no flag
 };
-enum Verdict { leftOut, kept };
+// leftOutWhole: every form of the flag, none to the VM as its default (the
+// VM checks the JVMCI flags together, and refuses one set without the rest).
+enum Verdict { leftOut, kept, leftOutWhole };
 
 struct Row {
     const char* text;
@@ -172,6 +174,9 @@ constexpr char compileCommandFile[] =
 constexpr char directivesFile[] =
     "a file of compiler directives: PrintAssembly and the like make the VM load a disassembler "
     "library when it compiles";
+constexpr char jvmciSetting[] =
+    "a setting of the JVMCI compiler, which is left out with every JVMCI flag: the VM refuses "
+    "one of them without the others";
 constexpr char pauseAtExit[] = "the VM waits at its end";
 constexpr char unclassified[] =
     "not an option the check knows: left out, so that nothing of it can run (the launcher's VM "
@@ -369,7 +374,7 @@ const Row g_rows[] = {
     {"-XX:BlockLayoutByFrequency", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:BlockLayoutMinDiamondPercentage", flagNumber, kept, nullptr, number},
     {"-XX:BlockLayoutRotateLoops", flagSwitch, kept, nullptr, vmSwitch},
-    {"-XX:BootstrapJVMCI", flagSwitch, leftOut, nullptr, jvmci},
+    {"-XX:BootstrapJVMCI", flagSwitch, leftOutWhole, nullptr, jvmci},
     {"-XX:BytecodeVerificationLocal", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:BytecodeVerificationRemote", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:C1InlineStackLimit", flagNumber, kept, nullptr, number},
@@ -445,7 +450,7 @@ const Row g_rows[] = {
     {"-XX:DumpSharedSpaces", flagSwitch, leftOut, nullptr, shareDump},
     {"-XX:DynamicDumpSharedSpaces", flagSwitch, leftOut, nullptr, classDump},
     {"-XX:DynamicallyResizeSystemDictionaries", flagSwitch, kept, nullptr, vmSwitch},
-    {"-XX:EagerJVMCI", flagSwitch, leftOut, nullptr, jvmci},
+    {"-XX:EagerJVMCI", flagSwitch, leftOutWhole, nullptr, jvmci},
     {"-XX:EagerXrunInit", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:EliminateAllocationArraySizeLimit", flagNumber, kept, nullptr, number},
     {"-XX:EliminateAllocationFieldsLimit", flagNumber, kept, nullptr, number},
@@ -455,8 +460,8 @@ const Row g_rows[] = {
     {"-XX:EliminateNestedLocks", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:EnableContended", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:EnableDynamicAgentLoading", flagSwitch, kept, nullptr, vmSwitch},
-    {"-XX:EnableJVMCI", flagSwitch, leftOut, nullptr, jvmci},
-    {"-XX:EnableJVMCIProduct", flagSwitch, leftOut, nullptr, jvmci},
+    {"-XX:EnableJVMCI", flagSwitch, leftOutWhole, nullptr, jvmci},
+    {"-XX:EnableJVMCIProduct", flagSwitch, leftOutWhole, nullptr, jvmci},
     {"-XX:EnableThreadSMRStatistics", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:EnableVectorAggressiveReboxing", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:EnableVectorReboxing", flagSwitch, kept, nullptr, vmSwitch},
@@ -592,16 +597,16 @@ const Row g_rows[] = {
     {"-XX:IntelJccErratumMitigation", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:InteriorEntryAlignment", flagNumber, kept, nullptr, number},
     {"-XX:InterpreterProfilePercentage", flagNumber, kept, nullptr, number},
-    {"-XX:JVMCICounterSize", flagNumber, kept, nullptr, number},
-    {"-XX:JVMCICountersExcludeCompiler", flagSwitch, kept, nullptr, vmSwitch},
-    {"-XX:JVMCIEventLogLevel", flagNumber, kept, nullptr, number},
-    {"-XX:JVMCIHostThreads", flagNumber, kept, nullptr, number},
-    {"-XX:JVMCILibDumpJNIConfig", flagString, leftOut, nullptr, jvmciConfig},
-    {"-XX:JVMCILibPath", flagString, leftOut, nullptr, nativeCompiler},
-    {"-XX:JVMCINMethodSizeLimit", flagNumber, kept, nullptr, number},
-    {"-XX:JVMCIPrintProperties", flagSwitch, leftOut, nullptr, jvmci},
-    {"-XX:JVMCIThreads", flagNumber, kept, nullptr, number},
-    {"-XX:JVMCITraceLevel", flagNumber, kept, nullptr, number},
+    {"-XX:JVMCICounterSize", flagNumber, leftOutWhole, nullptr, jvmciSetting},
+    {"-XX:JVMCICountersExcludeCompiler", flagSwitch, leftOutWhole, nullptr, jvmciSetting},
+    {"-XX:JVMCIEventLogLevel", flagNumber, leftOutWhole, nullptr, jvmciSetting},
+    {"-XX:JVMCIHostThreads", flagNumber, leftOutWhole, nullptr, jvmciSetting},
+    {"-XX:JVMCILibDumpJNIConfig", flagString, leftOutWhole, nullptr, jvmciConfig},
+    {"-XX:JVMCILibPath", flagString, leftOutWhole, nullptr, nativeCompiler},
+    {"-XX:JVMCINMethodSizeLimit", flagNumber, leftOutWhole, nullptr, jvmciSetting},
+    {"-XX:JVMCIPrintProperties", flagSwitch, leftOutWhole, nullptr, jvmci},
+    {"-XX:JVMCIThreads", flagNumber, leftOutWhole, nullptr, jvmciSetting},
+    {"-XX:JVMCITraceLevel", flagNumber, leftOutWhole, nullptr, jvmciSetting},
     {"-XX:JavaMonitorsInStackTrace", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:JavaPriority10_To_OSPriority", flagNumber, kept, nullptr, number},
     {"-XX:JavaPriority1_To_OSPriority", flagNumber, kept, nullptr, number},
@@ -762,7 +767,7 @@ const Row g_rows[] = {
     {"-XX:PrintAssembly", flagSwitch, leftOut, nullptr, disassembler},
     {"-XX:PrintAssemblyOptions", flagString, kept, nullptr, "only a setting of the disassembler"},
     {"-XX:PrintBiasedLockingStatistics", flagSwitch, kept, nullptr, printsOnly},
-    {"-XX:PrintBootstrap", flagSwitch, kept, nullptr, printsOnly},
+    {"-XX:PrintBootstrap", flagSwitch, leftOutWhole, nullptr, jvmciSetting},
     {"-XX:PrintClassHistogram", flagSwitch, kept, nullptr, printsOnly},
     {"-XX:PrintCodeCache", flagSwitch, kept, nullptr, printsOnly},
     {"-XX:PrintCodeCacheOnCompilation", flagSwitch, kept, nullptr, printsOnly},
@@ -1080,8 +1085,8 @@ const Row g_rows[] = {
     {"-XX:UseInlineCaches", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:UseInlineDepthForSpeculativeTypes", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:UseInterpreter", flagSwitch, kept, nullptr, vmSwitch},
-    {"-XX:UseJVMCICompiler", flagSwitch, leftOut, nullptr, jvmci},
-    {"-XX:UseJVMCINativeLibrary", flagSwitch, leftOut, nullptr, jvmci},
+    {"-XX:UseJVMCICompiler", flagSwitch, leftOutWhole, nullptr, jvmci},
+    {"-XX:UseJVMCINativeLibrary", flagSwitch, leftOutWhole, nullptr, jvmci},
     {"-XX:UseJumpTables", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:UseKNLSetting", flagSwitch, kept, nullptr, vmSwitch},
     {"-XX:UseLargePages", flagSwitch, kept, nullptr, vmSwitch},
@@ -1285,9 +1290,10 @@ int matchingRow(const char* word, const FlagWord& flag)
 // Whether the row leaves word out: a switch only when on.
 bool leavesOut(int row, const FlagWord& flag)
 {
-    if (row < 0 || g_rows[row].verdict != leftOut)
+    if (row < 0 || g_rows[row].verdict == kept)
         return false;
-    return g_rows[row].match != flagSwitch || flag.form == FlagForm::on;
+    return g_rows[row].verdict == leftOutWhole || g_rows[row].match != flagSwitch ||
+           flag.form == FlagForm::on;
 }
 
 }  // namespace
@@ -1299,7 +1305,7 @@ int optionRow(const char* word)
 
 bool rowLeavesOut(int row)
 {
-    return row >= 0 && row < g_rowCount && g_rows[row].verdict == leftOut;
+    return row >= 0 && row < g_rowCount && g_rows[row].verdict != kept;
 }
 
 const char* rowReason(int row)
@@ -1342,7 +1348,8 @@ bool neutralForm(const char* word, char* out, std::size_t capacity)
 {
     FlagWord flag = parseFlagWord(word);
     int row = matchingRow(word, flag);
-    if (!leavesOut(row, flag) || !flagRow(g_rows[row]) || g_rows[row].match == flagNumber)
+    if (!leavesOut(row, flag) || !flagRow(g_rows[row]) || g_rows[row].match == flagNumber ||
+        g_rows[row].verdict == leftOutWhole)
         return false;
     // "-XX:-NAME" for a switch, "-XX:NAME=" (the empty value, the default's)
     // for a string flag.
@@ -1356,6 +1363,13 @@ bool neutralForm(const char* word, char* out, std::size_t capacity)
         out[length - 1] = '=';
     out[length] = '\0';
     return true;
+}
+
+bool leftOutWithItsFamily(const char* word)
+{
+    FlagWord flag = parseFlagWord(word);
+    int row = matchingRow(word, flag);
+    return row >= 0 && g_rows[row].verdict == leftOutWhole;
 }
 
 bool replacesBootPath(const char* word)

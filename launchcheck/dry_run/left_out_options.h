@@ -54,6 +54,12 @@ const char* leftOutReason(int kind);
 // that does not fit capacity - 1 bytes. Pure.
 bool neutralForm(const char* word, char* out, std::size_t capacity);
 
+// Whether word is a JVMCI flag, every form of which is left out (the VM
+// checks them together). All are experimental: where the words before it
+// do not unlock experimental options, the VM refuses it before anything of
+// it runs, so the dry run hands it over. Pure.
+bool leftOutWithItsFamily(const char* word);
+
 // Whether word puts a class library in place of or before the VM's own
 // (-Xbootclasspath:, -Xbootclasspath/p:), which a runtime of Java 9 or
 // later refuses before anything of it runs. Pure.

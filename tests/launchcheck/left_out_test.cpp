@@ -120,7 +120,10 @@ TEST(LeftOutOptions, Table)
         {"-XX:+EnableJVMCI", "a JVMCI compiler"},
         {"-XX:+UseJVMCICompiler", "a JVMCI compiler"},
         {"-XX:+BootstrapJVMCI", "a JVMCI compiler"},
-        {"-XX:-EnableJVMCI", nullptr},
+        // The VM checks the JVMCI flags together: every form goes.
+        {"-XX:-EnableJVMCI", "a JVMCI compiler"},
+        {"-XX:JVMCIThreads=2", "a setting of the JVMCI compiler"},
+        {"-XX:-PrintBootstrap", "a setting of the JVMCI compiler"},
         {"-XX:+ManagementServer", "the management agent"},
         // Out-of-memory and crash actions.
         {"-XX:+ExitOnOutOfMemoryError", "an out-of-memory action"},
@@ -182,7 +185,9 @@ TEST(LeftOutOptions, NeutralForm)
         {"-XX:CompileCommand=print,*.*", "-XX:CompileCommand="},
         {"-XX:+HeapDumpOnOutOfMemoryError", "-XX:-HeapDumpOnOutOfMemoryError"},
         {"-XX:OnOutOfMemoryError=kill -9 %p", "-XX:OnOutOfMemoryError="},
-        // Unclassified, or a property: none.
+        // The JVMCI flags, unclassified words and properties: none.
+        {"-XX:+EnableJVMCI", nullptr},
+        {"-XX:JVMCILibPath=/opt/jvmci", nullptr},
         {"-XX:+NoSuchFlagAnywhere", nullptr},
         {"-Djdk.internal.lambda.dumpProxyClasses", nullptr},
         // Options files, recordings and value-decided rows have none.
@@ -209,6 +214,17 @@ TEST(LeftOutOptions, NeutralForm)
     EXPECT_FALSE(neutralForm("-XX:+PrintAssembly", small, sizeof small));
     char exact[19];
     EXPECT_TRUE(neutralForm("-XX:+PrintAssembly", exact, sizeof exact));
+}
+
+// The JVMCI flags, which go as a whole.
+TEST(LeftOutOptions, JvmciFamily)
+{
+    for (const char* word : {"-XX:+EnableJVMCI", "-XX:-UseJVMCICompiler", "-XX:JVMCIThreads=2",
+                             "-XX:JVMCILibPath:=/opt/jvmci", "-XX:+PrintBootstrap"})
+        EXPECT_TRUE(leftOutWithItsFamily(word)) << word;
+    for (const char* word : {"-XX:+PrintAssembly", "-XX:+UnlockExperimentalVMOptions",
+                             "-XX:+NoSuchJVMCIFlag", "-XX:JVMCIThreads", "-Djvmci.Compiler=x"})
+        EXPECT_FALSE(leftOutWithItsFamily(word)) << word;
 }
 
 // Every row has its option and one reason, and a row that keeps its option
