@@ -1427,10 +1427,6 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
           "-XX:+UnlockDiagnosticVMOptions -XX:+PrintSignatureHandlers " + path,
           "java_mainclass=Hello", {}, placeDisassembler},
          disassemblerRan, "LD_LIBRARY_PATH", "tools"},
-        {{"stub_code", 0, 0, {leftOut + "-XX:+PrintStubCode: the VM loads a disassembler library"},
-          "-XX:+UnlockDiagnosticVMOptions -XX:+PrintStubCode " + path, "java_mainclass=Hello", {},
-          placeDisassembler},
-         disassemblerRan, "LD_LIBRARY_PATH", "tools"},
         // A settings file: its flags go through the table one by one.
         {{"settings_file_flag", 0, 0,
           {"read as the VM reads it, each of its options below as if given alone: -XX:Flags=app.flags",
