@@ -161,6 +161,32 @@ bool bootPathLeftOut()
     return false;
 }
 
+// Whether the child left out a JVMCI flag, whose runtime part runs before
+// main.
+bool jvmciLeftOut()
+{
+    for (int i = 0; i < g_leftOutCount && i < keptLeftOut; ++i) {
+        const char* word = std::strchr(g_leftOut[i], ' ');
+        if (word == nullptr)
+            continue;
+        // A flag's name holds no blank: the word up to one is enough.
+        char flag[valueCapacity];
+        std::snprintf(flag, sizeof flag, "%.*s", static_cast<int>(std::strcspn(word + 1, " ")),
+                      word + 1);
+        if (leftOutWithItsFamily(flag))
+            return true;
+    }
+    return false;
+}
+
+// How the runtime's own JVMCI ended a child, with nothing of the
+// application's where it looks for providers.
+struct JvmciAlone {
+    bool ended;
+    int status;
+    char line[valueCapacity];
+};
+
 // HotSpot refuses -Xbootclasspath: and -Xbootclasspath/p: since Java 9,
 // whose versions no longer start with "1."; a VM without a version (the
 // Windows test VM's is null) takes them.
@@ -408,7 +434,7 @@ void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
 
 ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** arguments,
                      const char* tail, bool loaderMissing, bool bootPathRefused, int& exitStatus,
-                     bool shareOn = false)
+                     bool shareOn = false, bool jvmciAlone = false)
 {
     g_records = {};
     g_outputLines = 0;
@@ -424,6 +450,8 @@ ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** a
         childArguments[used++] = "--loader-missing";
     if (bootPathRefused)
         childArguments[used++] = "--boot-path-refused";
+    if (jvmciAlone)
+        childArguments[used++] = "--jvmci-alone";
     if (shareOn)
         childArguments[used++] = "--share-on";
     if (windowed)
@@ -507,6 +535,21 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
     if (loaderMissing || bootPathRefused)
         end = runOneChild(programPath, windowed, count, arguments, tail, loaderMissing, bootPathRefused,
                           exitStatus);
+    // JVMCI runs the runtime's code and the application's providers before
+    // main: the runtime's alone runs in a child of its own, and the dry
+    // run's records are then taken again.
+    static JvmciAlone jvmci;
+    jvmci = {};
+    if (end != ChildEnd::notStarted && jvmciLeftOut()) {
+        int jvmciStatus = -1;
+        ChildEnd jvmciEnd = runOneChild(programPath, windowed, count, arguments, tail, false, false,
+                                        jvmciStatus, false, true);
+        jvmci.ended = jvmciEnd == ChildEnd::exited && loaded() && !has("created");
+        jvmci.status = jvmciStatus;
+        std::snprintf(jvmci.line, sizeof jvmci.line, "%s", g_outputLines > 0 ? g_lastOutput : "");
+        end = runOneChild(programPath, windowed, count, arguments, tail, loaderMissing,
+                          bootPathRefused, exitStatus);
+    }
     if (end == ChildEnd::notStarted) {
         // The system's code tells a start the system refused (Wine's 1359,
         // say) from one this check could not even ask for.
@@ -575,6 +618,19 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
         reportFact("the VM ended the process with status", status);
     }
     predictFromRecords(end, exitStatus, outcome);
+    if (jvmci.ended && outcome.end == DryRunEnd::answered && has("created")) {
+        char line[2 * valueCapacity];
+        std::snprintf(line, sizeof line, "status %d: %s", jvmci.status,
+                      jvmci.line[0] != '\0' ? jvmci.line : "(no line)");
+        reportFact("the runtime's own JVMCI, without the application's class path, ended the VM "
+                   "with",
+                   line);
+        std::snprintf(outcome.value, sizeof outcome.value, "%s", jvmci.line);
+        predict(outcome, jvmci.status, jvmci.line[0] != '\0' ? "%s\n" : nullptr,
+                "the runtime's own JVMCI ends the VM's start before main (measured without the "
+                "application's class path, so that none of its providers ran); the launcher's VM "
+                "runs the application's JVMCI providers first, which this check does not run");
+    }
     if (has("archive"))
         reportArchive(programPath, windowed, count, arguments, tail, end, exitStatus, outcome);
 }

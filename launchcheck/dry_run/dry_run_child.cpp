@@ -60,6 +60,24 @@ bool g_anyFlag;
 bool g_flagListGiven;
 // -XX:+UnlockExperimentalVMOptions, as far as the words have come.
 bool g_experimentalUnlocked;
+// The JVMCI flags go to the VM, and nothing of the application's where
+// JVMCI looks for its service providers.
+bool g_jvmciAlone;
+// No one can make a file in this folder (procfs): the class path then
+// holds nothing.
+char g_noClassPath[] = "-Djava.class.path=/proc/launchcheck-hides-the-class-path";
+
+// Where JVMCI finds providers of the application's.
+bool namesApplicationCode(const char* word)
+{
+    const char* const paths[] = {"-Djava.class.path=", "--module-path=", "-Xbootclasspath/a:",
+                                 "--upgrade-module-path=", "--patch-module="};
+    for (const char* path : paths) {
+        if (std::strncmp(word, path, std::strlen(path)) == 0)
+            return true;
+    }
+    return false;
+}
 
 // Each option left out, as "KIND WORD": the check names the kind's reason.
 void recordLeftOut(int kind, const char* word, const char* file)
@@ -111,6 +129,11 @@ void takeWord(const JavaVMOption& option, const char* word, const char* file)
         std::strcmp(flag.name, "UnlockExperimentalVMOptions") == 0)
         g_experimentalUnlocked = flag.form == FlagForm::on;
     int kind = leftOutKind(word);
+    if (g_jvmciAlone && (choosesTheRuntimesJvmci(word) || namesApplicationCode(word))) {
+        if (choosesTheRuntimesJvmci(word))
+            keep(option, word);
+        return;
+    }
     if (kind >= 0 && !g_experimentalUnlocked && leftOutWithItsFamily(word)) {
         writeRecord("locked flag", word);
         keep(option, word);
@@ -243,6 +266,10 @@ jint JNICALL dryRunCreate(JavaVM** vm, void** env, void* initArgs)
     static char noReport[] = "-XX:+SuppressFatalErrorMessage";
     static char noCore[] = "-XX:-CreateCoredumpOnCrash";
     static char shareOn[] = "-Xshare:on";
+    if (g_jvmciAlone && g_kept < keptCapacity) {
+        g_keptOptions[g_kept].optionString = g_noClassPath;
+        g_keptOptions[g_kept++].extraInfo = nullptr;
+    }
     if (g_anyFlag && !g_flagListGiven && g_kept < keptCapacity) {
         g_keptOptions[g_kept].optionString = flagList;
         g_keptOptions[g_kept++].extraInfo = nullptr;
@@ -315,8 +342,9 @@ int vmCreated()
 }  // namespace
 
 int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments,
-                   const char* tail, bool loaderMissing, bool bootPathRefused)
+                   const char* tail, bool loaderMissing, bool bootPathRefused, bool jvmciAlone)
 {
+    g_jvmciAlone = jvmciAlone;
     g_loaderMissing = loaderMissing;
     g_bootPathRefused = bootPathRefused;
     return runAsTheLauncher(programPath, windowed, count, arguments, tail,

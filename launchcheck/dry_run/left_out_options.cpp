@@ -1372,6 +1372,14 @@ bool leftOutWithItsFamily(const char* word)
     return row >= 0 && g_rows[row].verdict == leftOutWhole;
 }
 
+bool choosesTheRuntimesJvmci(const char* word)
+{
+    FlagWord flag = parseFlagWord(word);
+    int row = matchingRow(word, flag);
+    return row >= 0 && g_rows[row].verdict == leftOutWhole &&
+           (g_rows[row].reason == jvmci || g_rows[row].reason == jvmciSetting);
+}
+
 bool replacesBootPath(const char* word)
 {
     return startsWith(word, "-Xbootclasspath:") || startsWith(word, "-Xbootclasspath/p:");

@@ -60,6 +60,10 @@ bool neutralForm(const char* word, char* out, std::size_t capacity);
 // it runs, so the dry run hands it over. Pure.
 bool leftOutWithItsFamily(const char* word);
 
+// Whether word is a JVMCI flag that only chooses what the runtime's own
+// JVMCI does: not one that writes a file or loads a library. Pure.
+bool choosesTheRuntimesJvmci(const char* word);
+
 // Whether word puts a class library in place of or before the VM's own
 // (-Xbootclasspath:, -Xbootclasspath/p:), which a runtime of Java 9 or
 // later refuses before anything of it runs. Pure.

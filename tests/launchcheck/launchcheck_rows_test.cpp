@@ -1442,12 +1442,24 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         {{"jvmci_service_provider", 0, 0,
           {leftOut + "-XX:+EnableJVMCI: a JVMCI compiler: the VM loads it and its service providers",
            leftOut + "-XX:+EagerJVMCI: a JVMCI compiler"},
-          "-XX:+UnlockExperimentalVMOptions -XX:+EnableJVMCI -XX:+UseJVMCICompiler -XX:+EagerJVMCI "
+          "-XX:+UnlockExperimentalVMOptions -XX:+EnableJVMCI -XX:+EagerJVMCI "
           "--add-exports=jdk.internal.vm.ci/jdk.vm.ci.services=ALL-UNNAMED "
           "-Djava.class.path=classes:lib/jvmci.jar",
           "java_mainclass=Hello", {},
           [](const Folder& f) { f.place(std::string(FIXTURE_JARS) + "/jvmci.jar", "lib/jvmci.jar"); }},
-         "jvmci provider ran", nullptr, "", "jvmci-provider-ran"},
+         "", nullptr, "", "jvmci-provider-ran"},
+        // The runtime's own JVMCI finds no compiler and ends the start: the
+        // check predicts that from a start of the runtime's JVMCI alone.
+        {{"jvmci_bootstrap", 1, 0,
+          {leftOut + "-XX:+BootstrapJVMCI: a JVMCI compiler",
+           "the runtime's own JVMCI, without the application's class path, ended the VM with: "
+           "status 1"},
+          "-XX:+UnlockExperimentalVMOptions -XX:+EnableJVMCI -XX:+UseJVMCICompiler -XX:+BootstrapJVMCI "
+          "--add-exports=jdk.internal.vm.ci/jdk.vm.ci.services=ALL-UNNAMED "
+          "-Djava.class.path=classes:lib/jvmci.jar",
+          "java_mainclass=Hello", {},
+          [](const Folder& f) { f.place(std::string(FIXTURE_JARS) + "/jvmci.jar", "lib/jvmci.jar"); }},
+         "No JVMCI compiler found", nullptr, "", "jvmci-provider-ran"},
         // Locked: the VM refuses the whole start, as the launcher's.
         {{"jvmci_locked", 3, -1, {"given to the VM after all: -XX:+EnableJVMCI: an experimental flag"},
           "-XX:+EnableJVMCI -XX:+UnlockExperimentalVMOptions " + path},
@@ -1583,8 +1595,7 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
             continue;
         Row row = realVmRow(c.vm);
         row.reportLacks = {"agent premain ran", "loader initialiser ran", "patched runtime class ran",
-                           "disassembler library ran", "jvmci provider ran",
-                           "a -XX flag the VM does not know"};
+                           "disassembler library ran", "a -XX flag the VM does not know"};
 #ifndef _WIN32
         row.launcherOutputHas = c.ranInTheLauncher;
         row.searchVariable = c.searchVariable;

@@ -225,6 +225,12 @@ TEST(LeftOutOptions, JvmciFamily)
     for (const char* word : {"-XX:+PrintAssembly", "-XX:+UnlockExperimentalVMOptions",
                              "-XX:+NoSuchJVMCIFlag", "-XX:JVMCIThreads", "-Djvmci.Compiler=x"})
         EXPECT_FALSE(leftOutWithItsFamily(word)) << word;
+    // Those that write a file or load a library stay out of the runtime's own start too.
+    EXPECT_TRUE(choosesTheRuntimesJvmci("-XX:+BootstrapJVMCI"));
+    EXPECT_TRUE(choosesTheRuntimesJvmci("-XX:JVMCIThreads=2"));
+    EXPECT_FALSE(choosesTheRuntimesJvmci("-XX:JVMCILibDumpJNIConfig=jni.cfg"));
+    EXPECT_FALSE(choosesTheRuntimesJvmci("-XX:JVMCILibPath=/opt/jvmci"));
+    EXPECT_FALSE(choosesTheRuntimesJvmci("-XX:+PrintAssembly"));
 }
 
 // Every row has its option and one reason, and a row that keeps its option
