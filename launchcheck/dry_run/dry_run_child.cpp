@@ -240,13 +240,14 @@ jint JNICALL dryRunCreate(JavaVM** vm, void** env, void* initArgs)
         const char* word = option.optionString;
         int kind = leftOutKind(word);
         OptionsFile file = optionsFileOf(word, path);
-        if (kind >= 0 && fileIsMissing(word)) {
+        if (file == OptionsFile::settings && i != settings) {
+            // One the VM passes over: only the last counts.
+            recordLeftOut(kind, word, nullptr);
+        } else if (kind >= 0 && fileIsMissing(word)) {
             writeRecord("missing file", word);
             keep(option, word);
         } else if (file == OptionsFile::settings) {
-            // Read above, or one the VM passes over.
-            if (i != settings)
-                recordLeftOut(kind, word, nullptr);
+            // Read above.
         } else if (file == OptionsFile::options) {
             takeOptionsFile(option, word, file);
         } else if (kind >= 0 && g_loaderMissing && namesLoader(word)) {

@@ -1438,6 +1438,17 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
                         "+UnlockDiagnosticVMOptions\n+PrintSignatureHandlers\n");
           }},
          disassemblerRan, "LD_LIBRARY_PATH", "tools"},
+        // Only the last settings file counts, a missing one before it too.
+        {{"settings_file_last_wins", 0, 0,
+          {leftOut + "-XX:Flags=none.flags: an options file",
+           leftOut + "-XX:+PrintSignatureHandlers (in app.flags): the VM loads a disassembler"},
+          "-XX:Flags=none.flags -XX:Flags=app.flags " + path, "java_mainclass=Hello", {},
+          [placeDisassembler](const Folder& f) {
+              placeDisassembler(f);
+              writeFile(below(f.launchers, "app.flags"),
+                        "+UnlockDiagnosticVMOptions\n+PrintSignatureHandlers\n");
+          }},
+         disassemblerRan, "LD_LIBRARY_PATH", "tools"},
         // A provider of the application's, which the VM runs before main.
         {{"jvmci_service_provider", 0, 0,
           {leftOut + "-XX:+EnableJVMCI: a JVMCI compiler: the VM loads it and its service providers",
