@@ -1449,6 +1449,16 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
                         "+UnlockDiagnosticVMOptions\n+PrintSignatureHandlers\n");
           }},
          disassemblerRan, "LD_LIBRARY_PATH", "tools"},
+        // Both kinds of file: the settings first, whose unlock the other's flag needs.
+        {{"settings_and_options_files", 0, 0,
+          {leftOut + "-XX:+PrintSignatureHandlers (in app.options): the VM loads a disassembler"},
+          "-XX:VMOptionsFile=app.options -XX:Flags=app.flags " + path, "java_mainclass=Hello", {},
+          [placeDisassembler](const Folder& f) {
+              placeDisassembler(f);
+              writeFile(below(f.launchers, "app.flags"), "+UnlockDiagnosticVMOptions\n");
+              writeFile(below(f.launchers, "app.options"), "-XX:+PrintSignatureHandlers\n");
+          }},
+         disassemblerRan, "LD_LIBRARY_PATH", "tools"},
         // A provider of the application's, which the VM runs before main.
         {{"jvmci_service_provider", 0, 0,
           {leftOut + "-XX:+EnableJVMCI: a JVMCI compiler: the VM loads it and its service providers",

@@ -88,6 +88,8 @@ TEST(VmOptionParser, Properties)
         {"-Dflag=true ", "flag", "true ", false},
         {"-Dflag=tru", "flag", "tru", false},
         {"-Dflag=truex", "flag", "truex", false},
+        {"-Dflag=frue", "flag", "frue", false},
+        {"-Dflag=trum", "flag", "trum", false},
         {"-Dflag=1", "flag", "1", false},
         {"-D", "", "", false},
         {"-Xmx1g", nullptr, nullptr, false},
