@@ -1388,6 +1388,11 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         copyFile(below(f.launchers, "command.txt"), below(f.launchers, "command.sh"));
     };
     const std::string disassemblerRan = "disassembler library ran";
+#ifdef _WIN32
+    const std::string jvmciPath = "-Djava.class.path=classes;lib/jvmci.jar";
+#else
+    const std::string jvmciPath = "-Djava.class.path=classes:lib/jvmci.jar";
+#endif
     std::vector<LeftOutCase> cases = {
         // Every spelling HotSpot takes, every option that runs code when the
         // VM compiles or loads classes, and the dry run's own footprint.
@@ -1464,20 +1469,18 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
           {leftOut + "-XX:+EnableJVMCI: a JVMCI compiler: the VM loads it and its service providers",
            leftOut + "-XX:+EagerJVMCI: a JVMCI compiler"},
           "-XX:+UnlockExperimentalVMOptions -XX:+EnableJVMCI -XX:+EagerJVMCI "
-          "--add-exports=jdk.internal.vm.ci/jdk.vm.ci.services=ALL-UNNAMED "
-          "-Djava.class.path=classes:lib/jvmci.jar",
+          "--add-exports=jdk.internal.vm.ci/jdk.vm.ci.services=ALL-UNNAMED " + jvmciPath,
           "java_mainclass=Hello", {},
           [](const Folder& f) { f.place(std::string(FIXTURE_JARS) + "/jvmci.jar", "lib/jvmci.jar"); }},
          "", nullptr, "", "jvmci-provider-ran"},
         // The runtime's own JVMCI finds no compiler and ends the start: the
         // check predicts that from a start of the runtime's JVMCI alone.
-        {{"jvmci_bootstrap", 1, 0,
+        {{"jvmci_bootstrap", 1, -1,
           {leftOut + "-XX:+BootstrapJVMCI: a JVMCI compiler",
            "the runtime's own JVMCI, without the application's class path, ended the VM with: "
            "status 1"},
           "-XX:+UnlockExperimentalVMOptions -XX:+EnableJVMCI -XX:+UseJVMCICompiler -XX:+BootstrapJVMCI "
-          "--add-exports=jdk.internal.vm.ci/jdk.vm.ci.services=ALL-UNNAMED "
-          "-Djava.class.path=classes:lib/jvmci.jar",
+          "--add-exports=jdk.internal.vm.ci/jdk.vm.ci.services=ALL-UNNAMED " + jvmciPath,
           "java_mainclass=Hello", {},
           [](const Folder& f) { f.place(std::string(FIXTURE_JARS) + "/jvmci.jar", "lib/jvmci.jar"); }},
          "No JVMCI compiler found", nullptr, "", "jvmci-provider-ran"},
@@ -1491,7 +1494,9 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
           {leftOut + "-Djava.lang.invoke.MethodHandle.DUMP_CLASS_FILES=TRUE: the runtime writes"},
           "-Djava.lang.invoke.MethodHandle.DUMP_CLASS_FILES=TRUE -XX:+UseSerialGC " + path},
          ""},
-        {{"dump_proxy_classes_no_value", 0, 0,
+        // The Windows test VM ends the launcher with an access violation on
+        // a property without '='.
+        {{"dump_proxy_classes_no_value", 0, -1,
           {leftOut + "-Djdk.internal.lambda.dumpProxyClasses: the VM writes the classes it spins"},
           "-Djdk.internal.lambda.dumpProxyClasses -XX:+UseSerialGC " + path},
          ""},
