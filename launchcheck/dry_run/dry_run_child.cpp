@@ -90,12 +90,21 @@ void recordLeftOut(int kind, const char* word, const char* file)
     writeRecord("left out", value);
 }
 
+// A word that names its file by an empty path: the VM opens none.
+bool namesNoFile(const char* word)
+{
+    const char* path = nullptr;
+    if (optionsFileOf(word, path) != OptionsFile::none)
+        return path[0] == '\0';
+    return std::strncmp(word, "-javaagent:", 11) == 0 && (word[11] == '\0' || word[11] == '=');
+}
+
 // The child runs in the launcher's folder, the VM's working directory.
 bool fileIsMissing(const char* word)
 {
     char path[LaunchSettings::optionsCapacity];
     if (!fileTheVmNeeds(word, path, sizeof path))
-        return false;
+        return namesNoFile(word);
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
         return true;

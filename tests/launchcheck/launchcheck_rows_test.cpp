@@ -1651,6 +1651,14 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         {{"missing_options_file", 3, -1, {given + "-XX:VMOptionsFile=none.options: the file"},
           "-XX:VMOptionsFile=none.options " + path},
          "Can not create jvm"},
+        // An empty path names no file the VM can open.
+        {{"options_file_of_no_name", 3, -1, {given + "-XX:VMOptionsFile=: the file"},
+          "-XX:VMOptionsFile= " + path},
+         "Can not create jvm"},
+        {{"settings_file_of_no_name", 3, -1, {given + "-XX:Flags=: the file"}, "-XX:Flags= " + path},
+         "Can not create jvm"},
+        {{"agent_jar_of_no_name", 1, 0, {given + "-javaagent:: the file"}, "-javaagent: " + path},
+         ""},
 #ifndef _WIN32
         // HotSpot refuses a class library before its own, and nothing of it runs.
         {{"boot_class_path_prepend", 3, -1,

@@ -39,7 +39,7 @@ TEST(VmFlagList, ReadsTheList)
     EXPECT_TRUE(take("    uintx MaxHeapFreeRatio                        := 70                  {manageable}"));
     EXPECT_TRUE(take("    ccstr ErrorFile                                =                     {product} {default}"));
     // A line of another form ends the list: it is the VM's own output.
-    EXPECT_FALSE(take("hello from the checked folder"));
+    EXPECT_FALSE(take("hello"));
     EXPECT_FALSE(take("     bool LaterLine                                = true"));
     EXPECT_TRUE(flagListSeen());
     for (const char* word : {"-XX:+UseSerialGC", "-XX:CompileCommand=", "-XX:MaxHeapFreeRatio=70",
