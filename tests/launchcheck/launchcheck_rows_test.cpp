@@ -1454,6 +1454,27 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
                         "+UnlockDiagnosticVMOptions\n+PrintSignatureHandlers\n");
           }},
          disassemblerRan, "LD_LIBRARY_PATH", "tools"},
+        // An options file of 65,535 bytes is read; one of 64 KiB is left out whole.
+        {{"options_file_largest_read", 0, -1,
+          {leftOut + "-javaagent:lib/agent.jar (in big.options): an agent"},
+          "-XX:VMOptionsFile=big.options " + path, "java_mainclass=Hello", {},
+          [placeAgent](const Folder& f) {
+              placeAgent(f);
+              const std::string agent = "-javaagent:lib/agent.jar -Dpad=";
+              writeFile(below(f.launchers, "big.options"),
+                        agent + std::string(65535 - agent.size() - 1, 'p') + "\n");
+          }},
+         "agent premain ran"},
+        {{"options_file_too_large_to_read", 0, -1,
+          {leftOut + "-XX:VMOptionsFile=big.options: an options file"},
+          "-XX:VMOptionsFile=big.options " + path, "java_mainclass=Hello", {},
+          [placeAgent](const Folder& f) {
+              placeAgent(f);
+              const std::string agent = "-javaagent:lib/agent.jar -Dpad=";
+              writeFile(below(f.launchers, "big.options"),
+                        agent + std::string(65536 - agent.size() - 1, 'p') + "\n");
+          }},
+         "agent premain ran"},
         // Both kinds of file: the settings first, whose unlock the other's flag needs.
         {{"settings_and_options_files", 0, 0,
           {leftOut + "-XX:+PrintSignatureHandlers (in app.options): the VM loads a disassembler"},

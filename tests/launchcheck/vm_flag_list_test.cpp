@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "vm_flags.h"
 
@@ -67,6 +68,22 @@ TEST(VmFlagList, AskedOrGiven)
     char small[24];
     EXPECT_TRUE(unknownFlagWords(small, sizeof small));
     EXPECT_STREQ(small, "-XX:+NoSuchFlagNumber0");
+    // Words that fill the 64 KiB they are kept in to the byte are all named;
+    // one more byte is not kept.
+    resetFlagList();
+    take("[Global flags]");
+    const std::string word = "-XX:NoSuch=" + std::string(1012, 'v');  // 1024 bytes kept
+    for (int i = 0; i < 64; ++i)
+        note(word);
+    note("-XX:+Past");
+    std::vector<char> all(70000);
+    EXPECT_TRUE(unknownFlagWords(all.data(), all.size()));
+    std::string named(all.data());
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = named.find("-XX:NoSuch=", at)) != std::string::npos; ++at)
+        ++count;
+    EXPECT_EQ(count, 64u);
+    EXPECT_EQ(named.find("Past"), std::string::npos);
 }
 
 }  // namespace
