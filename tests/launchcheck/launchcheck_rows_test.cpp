@@ -1397,7 +1397,8 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         // Every spelling HotSpot takes, every option that runs code when the
         // VM compiles or loads classes, and the dry run's own footprint.
         {{"spelling_reset_class_list", 0, 0,
-          {leftOut + "-XX:DumpLoadedClassList:=classes.lst: the VM writes the class list"},
+          {leftOut + "-XX:DumpLoadedClassList:=classes.lst: the VM writes the class list",
+           "the VM's own list of its -XX flags (-XX:+PrintFlagsFinal, read off its output),"},
           "-XX:DumpLoadedClassList:=classes.lst " + path},
          "", nullptr, "", "classes.lst"},
         {{"spelling_reset_heap_file", 0, 0,
@@ -1454,6 +1455,13 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
                         "+UnlockDiagnosticVMOptions\n+PrintSignatureHandlers\n");
           }},
          disassemblerRan, "LD_LIBRARY_PATH", "tools"},
+        // An empty options file is read, and holds nothing.
+        {{"options_file_empty", 0, -1,
+          {"read as the VM reads it, each of its options below as if given alone: "
+           "-XX:VMOptionsFile=empty.options"},
+          "-XX:VMOptionsFile=empty.options " + path, "java_mainclass=Hello", {},
+          [](const Folder& f) { writeFile(below(f.launchers, "empty.options"), ""); }},
+         "hello from the checked folder"},
         // An options file of 65,535 bytes is read; one of 64 KiB is left out whole.
         {{"options_file_largest_read", 0, -1,
           {leftOut + "-javaagent:lib/agent.jar (in big.options): an agent"},
@@ -1680,6 +1688,9 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
          "Can not create jvm"},
         {{"agent_jar_of_no_name", 1, 0, {given + "-javaagent:: the file"}, "-javaagent: " + path},
          ""},
+        {{"agent_jar_of_no_name_with_options", 1, 0, {given + "-javaagent:=verbose: the file"},
+          "-javaagent:=verbose " + path},
+         "agent library failed to init: instrument"},
 #ifndef _WIN32
         // HotSpot refuses a class library before its own, and nothing of it runs.
         {{"boot_class_path_prepend", 3, -1,
