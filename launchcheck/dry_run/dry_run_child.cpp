@@ -259,10 +259,10 @@ jint JNICALL dryRunCreate(JavaVM** vm, void** env, void* initArgs)
             // Read above.
         } else if (file == OptionsFile::options) {
             takeOptionsFile(option, word, file);
-        } else if (kind >= 0 && g_loaderMissing && namesLoader(word)) {
+        } else if (kind >= 0 && g_loaderMissing && !g_jvmciAlone && namesLoader(word)) {
             writeRecord("missing class", word);
             keep(option, word);
-        } else if (kind >= 0 && g_bootPathRefused && replacesBootPath(word)) {
+        } else if (kind >= 0 && g_bootPathRefused && !g_jvmciAlone && replacesBootPath(word)) {
             writeRecord("refused option", word);
             keep(option, word);
         } else {
