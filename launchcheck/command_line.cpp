@@ -12,7 +12,7 @@ char* g_noArgumentList[] = {g_noArguments, nullptr};
 
 void parseCheckCommand(int argc, char** argv, CheckCommand& command)
 {
-    command = {CheckMode::usage, nullptr, 0, true, false, 1, g_noArgumentList, nullptr, false, false, false, nullptr};
+    command = {CheckMode::usage, nullptr, 0, true, false, 1, g_noArgumentList, nullptr, false, false, false, nullptr, false};
     int i = 1;
     if (i < argc && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)) {
         command.mode = argc == 2 ? CheckMode::help : CheckMode::usage;
@@ -32,6 +32,10 @@ void parseCheckCommand(int argc, char** argv, CheckCommand& command)
         }
         if (i < argc && std::strcmp(argv[i], "--boot-path-refused") == 0) {
             command.bootPathRefused = true;
+            ++i;
+        }
+        if (i < argc && std::strcmp(argv[i], "--jvmci-alone") == 0) {
+            command.jvmciAlone = true;
             ++i;
         }
         if (i < argc && std::strcmp(argv[i], "--share-on") == 0) {

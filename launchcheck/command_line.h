@@ -33,6 +33,7 @@ struct CheckCommand {
     bool bootPathRefused;  // child: --boot-path-refused
     bool shareOn;        // child: --share-on
     const char* trainArchive;  // child: --train-archive, the file the VM writes
+    bool jvmciAlone;     // child: --jvmci-alone
 };
 
 // Never fails: a command line it cannot take gives CheckMode::usage.

@@ -171,7 +171,7 @@ int main(int argc, char** argv)
     if (command.mode == CheckMode::child)
         return runDryRunChild(command.launcher, command.windowed, command.argumentCount,
                               command.arguments, command.tail, command.loaderMissing,
-                              command.bootPathRefused);
+                              command.bootPathRefused, command.jvmciAlone);
     if (!launcherPath(command.launcher, command.launcherIndex, state.programPath,
                       sizeof state.programPath)) {
         reportHeading("Launcher");

@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "report.h"
 #include "status.h"
+#include "vm_flags.h"
 #include "warnings.h"
 
 namespace {
@@ -29,7 +30,7 @@ const char* const recordKeys[] = {
     "lookup", "java.version", "java.home", "java.class.path", "class", "exception", "main",
     "unknown flags", "flags checked", "done", "missing file", "system loader", "missing class",
     "refused option", "java.vm.info", "archive", "share", "archive mapped",
-    "archive entry", "archive letter", "archive every entry",
+    "archive entry", "archive letter", "archive every entry", "flag list", "refused file", "locked flag",
 };
 constexpr int recordCount = sizeof recordKeys / sizeof recordKeys[0];
 
@@ -46,6 +47,10 @@ char g_lastOutput[valueCapacity];
 // The options the child left out, as it names them: "KIND WORD".
 char g_leftOut[keptLeftOut][valueCapacity];
 int g_leftOutCount;
+// The options files the child read as the VM reads them.
+constexpr int keptFiles = 8;
+char g_optionsFiles[keptFiles][valueCapacity];
+int g_optionsFileCount;
 // The launcher's own line, which it prints before it loads the VM.
 char g_launcherLine[valueCapacity];
 
@@ -86,6 +91,8 @@ bool takeArchiveRecord(const char* key, const char* value, std::size_t length)
     return true;
 }
 
+const char* record(const char* key);
+
 void takeLine(const char* line, std::size_t length)
 {
     char key[32];
@@ -100,6 +107,15 @@ void takeLine(const char* line, std::size_t length)
         }
         if (takeArchiveRecord(key, value, valueLength))
             return;
+        if (std::strcmp(key, "flag") == 0) {
+            noteFlagWord(value, valueLength);
+            return;
+        }
+        if (std::strcmp(key, "options file") == 0) {
+            if (g_optionsFileCount < keptFiles)
+                keep(g_optionsFiles[g_optionsFileCount++], value, valueLength);
+            return;
+        }
         int index = keyIndex(key);
         if (index < 0)
             return;
@@ -126,6 +142,10 @@ void takeLine(const char* line, std::size_t length)
         keep(g_launcherLine, line, length);
         return;
     }
+    // The VM's flag list, which the dry run asked for: none of the
+    // launcher's output.
+    if (takeFlagListLine(line, length, has("flag list") && std::strcmp(record("flag list"), "asked") == 0))
+        return;
     // The launcher's last line, as a reader of its output finds it: blank
     // lines after it (HotSpot ends a stack trace with one) do not count.
     if (length > 0) {
@@ -170,6 +190,32 @@ bool bootPathLeftOut()
     return false;
 }
 
+// Whether the child left out a JVMCI flag, whose runtime part runs before
+// main.
+bool jvmciLeftOut()
+{
+    for (int i = 0; i < g_leftOutCount && i < keptLeftOut; ++i) {
+        const char* word = std::strchr(g_leftOut[i], ' ');
+        if (word == nullptr)
+            continue;
+        // A flag's name holds no blank: the word up to one is enough.
+        char flag[valueCapacity];
+        std::snprintf(flag, sizeof flag, "%.*s", static_cast<int>(std::strcspn(word + 1, " ")),
+                      word + 1);
+        if (leftOutWithItsFamily(flag))
+            return true;
+    }
+    return false;
+}
+
+// How the runtime's own JVMCI ended a child, with nothing of the
+// application's where it looks for providers.
+struct JvmciAlone {
+    bool ended;
+    int status;
+    char line[valueCapacity];
+};
+
 // HotSpot refuses -Xbootclasspath: and -Xbootclasspath/p: since Java 9,
 // whose versions no longer start with "1."; a VM without a version (the
 // Windows test VM's is null) takes them.
@@ -184,6 +230,9 @@ bool runtimeRefusesBootPath()
 // Each option the child did not hand to the VM, and why.
 void reportLeftOut()
 {
+    for (int i = 0; i < g_optionsFileCount; ++i)
+        reportFact("read as the VM reads it, each of its options below as if given alone",
+                   g_optionsFiles[i]);
     for (int i = 0; i < g_leftOutCount && i < keptLeftOut; ++i) {
         char* kind = g_leftOut[i];
         char* word = std::strchr(kind, ' ');
@@ -201,7 +250,8 @@ void reportLeftOut()
         reportNote(" an agent's jar or options file that is not there goes to the VM after all,");
         reportNote(" and a system class loader class is looked up without initialising it;");
         reportNote(" a -XX flag goes to the VM as -XX:-NAME or -XX:NAME=, which act as its default,");
-        reportNote(" so that a flag the VM keeps locked is refused as the launcher's)");
+        reportNote(" so that a flag the VM keeps locked is refused as the launcher's;");
+        reportNote(" an option the check does not know is left out, so that nothing of it can run)");
     }
     if (has("missing file")) {
         char line[2 * valueCapacity];
@@ -209,6 +259,22 @@ void reportLeftOut()
                       "%s: the file it names does not exist, so nothing of it can run; the VM "
                       "refuses it as it refuses the launcher's",
                       record("missing file"));
+        reportFact("given to the VM after all", line);
+    }
+    if (has("locked flag")) {
+        char line[2 * valueCapacity];
+        std::snprintf(line, sizeof line,
+                      "%s: an experimental flag the options before it do not unlock: the VM "
+                      "refuses it before anything of it runs, as it refuses the launcher's",
+                      record("locked flag"));
+        reportFact("given to the VM after all", line);
+    }
+    if (has("refused file")) {
+        char line[2 * valueCapacity];
+        std::snprintf(line, sizeof line,
+                      "%s: the file leaves a quote open, and the VM refuses it before it takes "
+                      "any option of it, as it refuses the launcher's",
+                      record("refused file"));
         reportFact("given to the VM after all", line);
     }
     if (has("refused option")) {
@@ -277,6 +343,25 @@ void warnUnknownFlags()
         if (*next == ' ')
             ++next;
     }
+}
+
+void setRecord(const char* key, const char* value)
+{
+    int index = keyIndex(key);
+    keep(g_records.values[index], value, std::strlen(value));
+    g_records.present[index] = true;
+}
+
+// The flags of the words the VM was created with, against its own list.
+void checkFlags()
+{
+    if (!has("created") || std::strcmp(record("created"), "0") != 0 || !flagListSeen())
+        return;
+    static char unknown[valueCapacity];
+    if (unknownFlagWords(unknown, sizeof unknown))
+        setRecord("unknown flags", unknown);
+    else
+        setRecord("flags checked", "all known to the VM");
 }
 
 void reportOutput()
@@ -378,14 +463,16 @@ void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
 
 ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** arguments,
                      const char* tail, bool loaderMissing, bool bootPathRefused, int& exitStatus,
-                     bool shareOn = false)
+                     bool shareOn = false, bool jvmciAlone = false)
 {
     g_records = {};
     g_outputLines = 0;
     g_lastOutput[0] = '\0';
     g_leftOutCount = 0;
+    g_optionsFileCount = 0;
     g_launcherLine[0] = '\0';
     startArchiveObservation();
+    resetFlagList();
     static const char* childArguments[maxChildArguments];
     int used = 0;
     childArguments[used++] = "--dry-run-child";
@@ -393,6 +480,8 @@ ChildEnd runOneChild(const char* programPath, bool windowed, int count, char** a
         childArguments[used++] = "--loader-missing";
     if (bootPathRefused)
         childArguments[used++] = "--boot-path-refused";
+    if (jvmciAlone)
+        childArguments[used++] = "--jvmci-alone";
     if (shareOn)
         childArguments[used++] = "--share-on";
     if (windowed)
@@ -483,6 +572,21 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
     if (loaderMissing || bootPathRefused)
         end = runOneChild(programPath, windowed, count, arguments, tail, loaderMissing, bootPathRefused,
                           exitStatus);
+    // JVMCI runs the runtime's code and the application's providers before
+    // main: the runtime's alone runs in a child of its own, and the dry
+    // run's records are then taken again.
+    static JvmciAlone jvmci;
+    jvmci = {};
+    if (end != ChildEnd::notStarted && jvmciLeftOut()) {
+        int jvmciStatus = -1;
+        ChildEnd jvmciEnd = runOneChild(programPath, windowed, count, arguments, tail, false, false,
+                                        jvmciStatus, false, true);
+        jvmci.ended = jvmciEnd == ChildEnd::exited && loaded() && !has("created");
+        jvmci.status = jvmciStatus;
+        std::snprintf(jvmci.line, sizeof jvmci.line, "%s", g_outputLines > 0 ? g_lastOutput : "");
+        end = runOneChild(programPath, windowed, count, arguments, tail, loaderMissing,
+                          bootPathRefused, exitStatus);
+    }
     if (end == ChildEnd::notStarted) {
         // The system's code tells a start the system refused (Wine's 1359,
         // say) from one this check could not even ask for.
@@ -497,6 +601,7 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
         outcome.end = DryRunEnd::noAnswer;
         return;
     }
+    checkFlags();
     if (g_launcherLine[0] != '\0')
         reportBytes("the launcher prints", g_launcherLine, std::strlen(g_launcherLine));
     reportRecord("VM library", "library");
@@ -530,7 +635,9 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
         reportNote("ran: JNI_CreateJavaVM with the launcher's option records less those left out;");
         reportNote("  Class.forName(name, false, the thread's context class loader) and reflection");
         reportNote("  for main(String[]);");
-        reportNote("  the VM's diagnostic bean for the -XX flags, where the VM has one");
+        reportNote("  the VM's own list of its -XX flags (-XX:+PrintFlagsFinal, read off its output),");
+        reportNote("  where it prints one; no crash report, no core (-XX:+SuppressFatalErrorMessage,");
+        reportNote("  -XX:-CreateCoredumpOnCrash)");
         reportNote("not run: the class's static initialisers and main (the launcher's FindClass");
         reportNote("  runs the initialisers: an exception there still ends it with status 4)");
     }
@@ -548,6 +655,19 @@ void runDryRun(const char* programPath, bool windowed, int count, char** argumen
         reportFact("the VM ended the process with status", status);
     }
     predictFromRecords(end, exitStatus, outcome);
+    if (jvmci.ended && outcome.end == DryRunEnd::answered && has("created")) {
+        char line[2 * valueCapacity];
+        std::snprintf(line, sizeof line, "status %d: %s", jvmci.status,
+                      jvmci.line[0] != '\0' ? jvmci.line : "(no line)");
+        reportFact("the runtime's own JVMCI, without the application's class path, ended the VM "
+                   "with",
+                   line);
+        std::snprintf(outcome.value, sizeof outcome.value, "%s", jvmci.line);
+        predict(outcome, jvmci.status, jvmci.line[0] != '\0' ? "%s\n" : nullptr,
+                "the runtime's own JVMCI ends the VM's start before main (measured without the "
+                "application's class path, so that none of its providers ran); the launcher's VM "
+                "runs the application's JVMCI providers first, which this check does not run");
+    }
     if (has("archive"))
         reportArchive(programPath, windowed, count, arguments, tail, end, exitStatus, outcome);
 }

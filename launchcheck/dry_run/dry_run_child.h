@@ -14,8 +14,10 @@
 // as its build lets it; the VM may end the process before.
 // loaderMissing: hand -Djava.system.class.loader= to the VM, whose class a
 // first child did not find (nothing of that name can run).
+// jvmciAlone: hand the VM the JVMCI flags, with no class, module or boot
+// path of the application's, so that only the runtime's own JVMCI runs.
 int runDryRunChild(const char* programPath, bool windowed, int count, char** arguments,
-                   const char* tail, bool loaderMissing, bool bootPathRefused);
+                   const char* tail, bool loaderMissing, bool bootPathRefused, bool jvmciAlone);
 
 // The launcher's own sequence as the launcher runs it: from its path, with
 // its folder as the working directory and searched first; hooks.modulePath

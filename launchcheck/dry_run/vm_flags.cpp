@@ -1,107 +1,136 @@
+// The list holds one line per flag the VM has, unlocked ones only:
+// "    TYPE NAME = VALUE {KIND} {ORIGIN}" (the type right-aligned, so that
+// "ccstrlist" has no blank before it), ":=" for a flag set on the command
+// line, after a line "[Global flags]". Reading it asks nothing of the VM
+// after it is created: no class is loaded for it.
 #include "vm_flags.h"
 
 #include <cstring>
 
-#include "dry_run_records.h"
-#include "java_lookup.h"
-#include "launch_settings.h"
-#include "vm_options.h"
+#include "vm_option_parser.h"
 
 namespace {
 
-constexpr int wordCapacity = (LaunchSettings::optionsCapacity + 1) / 2;
+constexpr std::size_t namesCapacity = 64 * 1024;
+constexpr int wordCapacity = 512;
+constexpr std::size_t wordTextCapacity = 64 * 1024;
 
-JavaVMOption g_words[wordCapacity];
-char g_unknown[LaunchSettings::optionsCapacity];
-char g_name[LaunchSettings::optionsCapacity];
+// The list's names, each between '\n's.
+char g_names[namesCapacity];
+std::size_t g_namesUsed;
+bool g_inList;
+bool g_seen;
+char g_wordText[wordTextCapacity];
+std::size_t g_wordTextUsed;
+const char* g_words[wordCapacity];
+int g_wordCount;
 
-// The bean that answers for the VM's flags, or null.
-jobject diagnosticBean(JNIEnv* env, jmethodID& getVmOption)
+bool blank(char c)
 {
-    jclass beanClass = env->FindClass("com/sun/management/HotSpotDiagnosticMXBean");
-    jclass factory = env->FindClass("java/lang/management/ManagementFactory");
-    if (beanClass == nullptr || factory == nullptr) {
-        env->ExceptionClear();
-        return nullptr;
-    }
-    jmethodID platformBean = env->GetStaticMethodID(
-        factory, "getPlatformMXBean",
-        "(Ljava/lang/Class;)Ljava/lang/management/PlatformManagedObject;");
-    getVmOption = env->GetMethodID(beanClass, "getVMOption",
-                                   "(Ljava/lang/String;)Lcom/sun/management/VMOption;");
-    if (platformBean == nullptr || getVmOption == nullptr) {
-        env->ExceptionClear();
-        return nullptr;
-    }
-    jobject bean = env->CallStaticObjectMethod(factory, platformBean, beanClass);
-    if (env->ExceptionOccurred() != nullptr) {
-        env->ExceptionClear();
-        return nullptr;
-    }
-    return bean;
+    return c == ' ' || c == '\t';
 }
 
-// -XX:+Name, -XX:-Name and -XX:Name=value all name Name.
-const char* flagName(const char* word)
+// The second field of a list line, when its third is "=" or ":=".
+bool listedName(const char* line, std::size_t length, const char*& name, std::size_t& nameLength)
 {
-    const char* name = word + 4;
-    if (*name == '+' || *name == '-')
-        ++name;
-    std::size_t length = std::strcspn(name, "=");
-    std::memcpy(g_name, name, length);
-    g_name[length] = '\0';
-    return g_name;
+    std::size_t at = 0;
+    const char* fields[3];
+    std::size_t lengths[3];
+    for (int field = 0; field < 3; ++field) {
+        while (at < length && blank(line[at]))
+            ++at;
+        fields[field] = line + at;
+        while (at < length && !blank(line[at]))
+            ++at;
+        lengths[field] = static_cast<std::size_t>(line + at - fields[field]);
+        if (lengths[field] == 0)
+            return false;
+    }
+    bool equals = (lengths[2] == 1 && fields[2][0] == '=') ||
+                  (lengths[2] == 2 && fields[2][0] == ':' && fields[2][1] == '=');
+    name = fields[1];
+    nameLength = lengths[1];
+    return equals;
 }
 
-void append(const char* word)
+bool listed(const char* name)
 {
-    std::size_t used = std::strlen(g_unknown);
-    std::size_t length = std::strlen(word);
-    if (used + length + 2 > sizeof g_unknown)
-        return;
-    if (used > 0)
-        g_unknown[used++] = ' ';
-    std::memcpy(g_unknown + used, word, length + 1);
+    std::size_t length = std::strlen(name);
+    for (const char* at = g_names; (at = std::strstr(at, name)) != nullptr; ++at) {
+        if (at > g_names && at[-1] == '\n' && at[length] == '\n')
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-void recordUnknownFlags(JNIEnv* env, char* optionText)
+void resetFlagList()
 {
-    if (!jniTableComplete(env))
-        return;
-    int count = splitVmOptions(optionText, g_words, wordCapacity);
-    bool anyFlag = false;
-    for (int i = 0; i < count && i < wordCapacity && !anyFlag; ++i)
-        anyFlag = std::strncmp(g_words[i].optionString, "-XX:", 4) == 0;
-    if (!anyFlag)
-        return;
-    jmethodID getVmOption = nullptr;
-    jobject bean = diagnosticBean(env, getVmOption);
-    if (bean == nullptr)
-        return;
-    g_unknown[0] = '\0';
-    for (int i = 0; i < count && i < wordCapacity; ++i) {
-        const char* word = g_words[i].optionString;
-        if (std::strncmp(word, "-XX:", 4) != 0)
-            continue;
-        const char* name = flagName(word);
-        // Settings files, not flags; the VM reads them itself.
-        if (std::strcmp(name, "Flags") == 0 || std::strcmp(name, "VMOptionsFile") == 0)
-            continue;
-        jstring text = env->NewStringUTF(name);
-        if (text == nullptr) {
-            env->ExceptionClear();
-            continue;
-        }
-        env->CallObjectMethod(bean, getVmOption, text);
-        // IllegalArgumentException: no such flag.
-        if (env->ExceptionOccurred() != nullptr) {
-            env->ExceptionClear();
-            append(word);
-        }
-        env->DeleteLocalRef(text);
+    g_names[0] = '\n';
+    g_names[1] = '\0';
+    g_namesUsed = 1;
+    g_inList = false;
+    g_seen = false;
+    g_wordTextUsed = 0;
+    g_wordCount = 0;
+}
+
+bool takeFlagListLine(const char* line, std::size_t length, bool listAsked)
+{
+    const char header[] = "[Global flags]";
+    if (length == sizeof header - 1 && std::memcmp(line, header, length) == 0) {
+        g_inList = true;
+        g_seen = true;
+        return listAsked;
     }
-    writeRecord(g_unknown[0] != '\0' ? "unknown flags" : "flags checked",
-                g_unknown[0] != '\0' ? g_unknown : "all known to the VM");
+    const char* name = nullptr;
+    std::size_t nameLength = 0;
+    if (!g_inList || !listedName(line, length, name, nameLength)) {
+        g_inList = false;
+        return false;
+    }
+    if (g_namesUsed + nameLength + 2 <= namesCapacity) {
+        std::memcpy(g_names + g_namesUsed, name, nameLength);
+        g_namesUsed += nameLength;
+        g_names[g_namesUsed++] = '\n';
+        g_names[g_namesUsed] = '\0';
+    }
+    return listAsked;
+}
+
+void noteFlagWord(const char* word, std::size_t length)
+{
+    if (g_wordCount >= wordCapacity || g_wordTextUsed + length + 1 > wordTextCapacity)
+        return;
+    std::memcpy(g_wordText + g_wordTextUsed, word, length);
+    g_wordText[g_wordTextUsed + length] = '\0';
+    g_words[g_wordCount++] = g_wordText + g_wordTextUsed;
+    g_wordTextUsed += length + 1;
+}
+
+bool flagListSeen()
+{
+    return g_seen;
+}
+
+bool unknownFlagWords(char* out, std::size_t capacity)
+{
+    std::size_t used = 0;
+    out[0] = '\0';
+    bool any = false;
+    for (int i = 0; i < g_wordCount; ++i) {
+        FlagWord flag = parseFlagWord(g_words[i]);
+        if (flag.name[0] == '\0' || listed(flag.name))
+            continue;
+        any = true;
+        std::size_t length = std::strlen(g_words[i]);
+        if (used + length + 2 > capacity)
+            continue;
+        if (used > 0)
+            out[used++] = ' ';
+        std::memcpy(out + used, g_words[i], length + 1);
+        used += length;
+    }
+    return any;
 }

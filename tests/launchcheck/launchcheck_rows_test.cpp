@@ -140,6 +140,9 @@ struct Row {
     std::vector<std::pair<std::string, std::string>> besideTheCheck = {};
     // Environment variables set while the check and the launcher run.
     std::vector<std::pair<std::string, std::string>> environment = {};
+    // A file below the launchers' folder the launcher's own start leaves
+    // (the check leaves none): shows that the row's option acts.
+    std::string launcherLeaves = "";
 };
 
 // A search variable with a folder in front, for the guard's lifetime.
@@ -251,7 +254,9 @@ void snapshotInto(const std::string& folder, std::map<std::string, std::string>&
         if (lstat(path.c_str(), &facts) != 0)
             continue;
         if (S_ISDIR(facts.st_mode)) {
-            files[path] = "(folder)";
+            // A file made and removed again leaves the folder's time.
+            files[path] = "(folder) " + std::to_string(facts.st_mtim.tv_sec) + "." +
+                          std::to_string(facts.st_mtim.tv_nsec);
             snapshotInto(path, files);
         } else {
             files[path] = std::to_string(facts.st_mtim.tv_sec) + "." +
@@ -365,10 +370,17 @@ void runRow(const Row& row)
                 checkArguments.push_back("--");
             checkArguments.insert(checkArguments.end(), row.arguments.begin(), row.arguments.end());
             std::map<std::string, std::string> before = snapshot(folder.launchers);
+            std::map<std::string, std::string> beforeHere = snapshot(elsewhere());
             check = runProgram(checkProgram, checkArguments, elsewhere());
-            // The check changes no file.
+            // The check changes no file, in the launchers' folder or its own.
             EXPECT_TRUE(snapshot(folder.launchers) == before) << check.output;
+            EXPECT_TRUE(snapshot(elsewhere()) == beforeHere) << check.output;
             run = runProgram(folder.program(build), row.arguments, elsewhere());
+            if (!row.launcherLeaves.empty()) {
+                const std::string left = below(folder.launchers, row.launcherLeaves);
+                EXPECT_NE(readFile(left), "") << run.output;
+                std::remove(left.c_str());
+            }
         }
         EXPECT_EQ(check.errorOutput, "");
         EXPECT_EQ(check.status, run.status) << "check:\n" << check.output << "launcher:\n" << run.output;
@@ -1482,6 +1494,7 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         std::string ranInTheLauncher;  // what the launcher's VM prints of it (HotSpot)
         const char* searchVariable = nullptr;  // with a folder below the launchers' (Linux)
         std::string searchFolder = "";
+        std::string launcherLeaves = "";  // a file the launcher's start leaves (HotSpot)
     };
     const std::string oldLog = "the log as it was\n";
     auto placeAgent = [](const Folder& f) {
@@ -1497,7 +1510,174 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         writeFile(below(f.launchers, "app-gc.log"), oldLog);
         writeFile(below(f.launchers, "gc.log"), oldLog);
     };
+    // A disassembler library on the loader's search path.
+    auto placeDisassembler = [](const Folder& f) {
+        if (std::string(HSDIS_STANDIN) != "")
+            f.place(HSDIS_STANDIN, "tools/hsdis-amd64.so");
+    };
+    // A command for the VM to run, which leaves a marker file.
+    auto placeCommand = [](const Folder& f) {
+        writeFile(below(f.launchers, "command.txt"), "#!/bin/sh\necho ran > command-ran\n");
+        copyFile(below(f.launchers, "command.txt"), below(f.launchers, "command.sh"));
+    };
+    const std::string disassemblerRan = "disassembler library ran";
+#ifdef _WIN32
+    const std::string jvmciPath = "-Djava.class.path=classes;lib/jvmci.jar";
+#else
+    const std::string jvmciPath = "-Djava.class.path=classes:lib/jvmci.jar";
+#endif
     std::vector<LeftOutCase> cases = {
+        // Every spelling HotSpot takes, every option that runs code when the
+        // VM compiles or loads classes, and the dry run's own footprint.
+        {{"spelling_reset_class_list", 0, 0,
+          {leftOut + "-XX:DumpLoadedClassList:=classes.lst: the VM writes the class list",
+           "the VM's own list of its -XX flags (-XX:+PrintFlagsFinal, read off its output),"},
+          "-XX:DumpLoadedClassList:=classes.lst " + path},
+         "", nullptr, "", "classes.lst"},
+        {{"spelling_reset_heap_file", 0, 0,
+          {leftOut + "-XX:AllocateHeapAt:=heap: the VM makes its heap's backing file"},
+          "-XX:AllocateHeapAt:=heap " + path, "java_mainclass=Hello", {},
+          [](const Folder& f) { makeFolder(below(f.launchers, "heap")); }},
+         ""},
+        {{"compile_command_print", 0, 0,
+          {leftOut + "-XX:CompileCommand=print,*.*: a compiler command: print and the like"},
+          "-XX:CompileCommand=print,*.* " + path, "java_mainclass=Hello", {}, placeDisassembler},
+         disassemblerRan, "LD_LIBRARY_PATH", "tools"},
+        {{"compile_command_file", 0, 0,
+          {leftOut + "-XX:CompileCommandFile=commands.txt: a file of compiler commands"},
+          "-XX:CompileCommandFile=commands.txt " + path, "java_mainclass=Hello", {},
+          [placeDisassembler](const Folder& f) {
+              placeDisassembler(f);
+              writeFile(below(f.launchers, "commands.txt"), "print *.*\n");
+          }},
+         disassemblerRan, "LD_LIBRARY_PATH", "tools"},
+        {{"compiler_directives_file", 0, 0,
+          {leftOut + "-XX:CompilerDirectivesFile=directives.json: a file of compiler directives"},
+          "-XX:+UnlockDiagnosticVMOptions -XX:CompilerDirectivesFile=directives.json " + path,
+          "java_mainclass=Hello", {},
+          [placeDisassembler](const Folder& f) {
+              placeDisassembler(f);
+              writeFile(below(f.launchers, "directives.json"),
+                        "[{match: \"*.*\", PrintAssembly: true}]\n");
+          }},
+         disassemblerRan, "LD_LIBRARY_PATH", "tools"},
+        {{"signature_handlers", 0, 0,
+          {leftOut + "-XX:+PrintSignatureHandlers: the VM loads a disassembler library"},
+          "-XX:+UnlockDiagnosticVMOptions -XX:+PrintSignatureHandlers " + path,
+          "java_mainclass=Hello", {}, placeDisassembler},
+         disassemblerRan, "LD_LIBRARY_PATH", "tools"},
+        // A settings file: its flags go through the table one by one.
+        {{"settings_file_flag", 0, 0,
+          {"read as the VM reads it, each of its options below as if given alone: -XX:Flags=app.flags",
+           leftOut + "-XX:+PrintSignatureHandlers (in app.flags): the VM loads a disassembler"},
+          "-XX:Flags=app.flags " + path, "java_mainclass=Hello", {},
+          [placeDisassembler](const Folder& f) {
+              placeDisassembler(f);
+              writeFile(below(f.launchers, "app.flags"),
+                        "+UnlockDiagnosticVMOptions\n+PrintSignatureHandlers\n");
+          }},
+         disassemblerRan, "LD_LIBRARY_PATH", "tools"},
+        // Only the last settings file counts, a missing one before it too.
+        {{"settings_file_last_wins", 0, 0,
+          {leftOut + "-XX:Flags=none.flags: an options file",
+           leftOut + "-XX:+PrintSignatureHandlers (in app.flags): the VM loads a disassembler"},
+          "-XX:Flags=none.flags -XX:Flags=app.flags " + path, "java_mainclass=Hello", {},
+          [placeDisassembler](const Folder& f) {
+              placeDisassembler(f);
+              writeFile(below(f.launchers, "app.flags"),
+                        "+UnlockDiagnosticVMOptions\n+PrintSignatureHandlers\n");
+          }},
+         disassemblerRan, "LD_LIBRARY_PATH", "tools"},
+        // An empty options file is read, and holds nothing.
+        {{"options_file_empty", 0, -1,
+          {"read as the VM reads it, each of its options below as if given alone: "
+           "-XX:VMOptionsFile=empty.options"},
+          "-XX:VMOptionsFile=empty.options " + path, "java_mainclass=Hello", {},
+          [](const Folder& f) { writeFile(below(f.launchers, "empty.options"), ""); }},
+         "hello from the checked folder"},
+        // An options file of 65,535 bytes is read; one of 64 KiB is left out whole.
+        {{"options_file_largest_read", 0, -1,
+          {leftOut + "-javaagent:lib/agent.jar (in big.options): an agent"},
+          "-XX:VMOptionsFile=big.options " + path, "java_mainclass=Hello", {},
+          [placeAgent](const Folder& f) {
+              placeAgent(f);
+              const std::string agent = "-javaagent:lib/agent.jar -Dpad=";
+              writeFile(below(f.launchers, "big.options"),
+                        agent + std::string(65535 - agent.size() - 1, 'p') + "\n");
+          }},
+         "agent premain ran"},
+        {{"options_file_too_large_to_read", 0, -1,
+          {leftOut + "-XX:VMOptionsFile=big.options: an options file"},
+          "-XX:VMOptionsFile=big.options " + path, "java_mainclass=Hello", {},
+          [placeAgent](const Folder& f) {
+              placeAgent(f);
+              const std::string agent = "-javaagent:lib/agent.jar -Dpad=";
+              writeFile(below(f.launchers, "big.options"),
+                        agent + std::string(65536 - agent.size() - 1, 'p') + "\n");
+          }},
+         "agent premain ran"},
+        // Both kinds of file: the settings first, whose unlock the other's flag needs.
+        {{"settings_and_options_files", 0, 0,
+          {leftOut + "-XX:+PrintSignatureHandlers (in app.options): the VM loads a disassembler"},
+          "-XX:VMOptionsFile=app.options -XX:Flags=app.flags " + path, "java_mainclass=Hello", {},
+          [placeDisassembler](const Folder& f) {
+              placeDisassembler(f);
+              writeFile(below(f.launchers, "app.flags"), "+UnlockDiagnosticVMOptions\n");
+              writeFile(below(f.launchers, "app.options"), "-XX:+PrintSignatureHandlers\n");
+          }},
+         disassemblerRan, "LD_LIBRARY_PATH", "tools"},
+        // A provider of the application's, which the VM runs before main.
+        {{"jvmci_service_provider", 0, 0,
+          {leftOut + "-XX:+EnableJVMCI: a JVMCI compiler: the VM loads it and its service providers",
+           leftOut + "-XX:+EagerJVMCI: a JVMCI compiler"},
+          "-XX:+UnlockExperimentalVMOptions -XX:+EnableJVMCI -XX:+EagerJVMCI "
+          "--add-exports=jdk.internal.vm.ci/jdk.vm.ci.services=ALL-UNNAMED " + jvmciPath,
+          "java_mainclass=Hello", {},
+          [](const Folder& f) { f.place(std::string(FIXTURE_JARS) + "/jvmci.jar", "lib/jvmci.jar"); }},
+         "", nullptr, "", "jvmci-provider-ran"},
+        // The runtime's own JVMCI finds no compiler and ends the start: the
+        // check predicts that from a start of the runtime's JVMCI alone.
+        {{"jvmci_bootstrap", 1, -1,
+          {leftOut + "-XX:+BootstrapJVMCI: a JVMCI compiler",
+           "the runtime's own JVMCI, without the application's class path, ended the VM with: "
+           "status 1"},
+          "-XX:+UnlockExperimentalVMOptions -XX:+EnableJVMCI -XX:+UseJVMCICompiler -XX:+BootstrapJVMCI "
+          "--add-exports=jdk.internal.vm.ci/jdk.vm.ci.services=ALL-UNNAMED " + jvmciPath,
+          "java_mainclass=Hello", {},
+          [](const Folder& f) { f.place(std::string(FIXTURE_JARS) + "/jvmci.jar", "lib/jvmci.jar"); }},
+         "No JVMCI compiler found", nullptr, "", "jvmci-provider-ran"},
+        // Locked: the VM refuses the whole start, as the launcher's.
+        {{"jvmci_locked", 3, -1, {"given to the VM after all: -XX:+EnableJVMCI: an experimental flag"},
+          "-XX:+EnableJVMCI -XX:+UnlockExperimentalVMOptions " + path},
+         "Can not create jvm"},
+        // The runtime reads these values as Boolean.parseBoolean and as an
+        // empty string; any -XX flag made the check fetch its bean.
+        {{"dump_class_files_any_case", 0, 0,
+          {leftOut + "-Djava.lang.invoke.MethodHandle.DUMP_CLASS_FILES=TRUE: the runtime writes"},
+          "-Djava.lang.invoke.MethodHandle.DUMP_CLASS_FILES=TRUE -XX:+UseSerialGC " + path},
+         ""},
+        // The Windows test VM ends the launcher with an access violation on
+        // a property without '='.
+        {{"dump_proxy_classes_no_value", 0, -1,
+          {leftOut + "-Djdk.internal.lambda.dumpProxyClasses: the VM writes the classes it spins"},
+          "-Djdk.internal.lambda.dumpProxyClasses -XX:+UseSerialGC " + path},
+         ""},
+        // Out-of-memory actions, with a footprint near the VM's limit.
+        {{"out_of_memory_actions", 0, 0,
+          {leftOut + "-XX:+HeapDumpOnOutOfMemoryError: an out-of-memory action",
+           leftOut + "-XX:OnOutOfMemoryError=./command.sh: an out-of-memory action"},
+          "-Xshare:off -XX:MaxMetaspaceSize=4800k -XX:+HeapDumpOnOutOfMemoryError "
+          "-XX:OnOutOfMemoryError=./command.sh " + path,
+          "java_mainclass=Hello", {}, placeCommand},
+         "hello from the checked folder"},
+        {{"out_of_memory_exit_and_crash", 0, 0,
+          {leftOut + "-XX:+ExitOnOutOfMemoryError: an out-of-memory action",
+           leftOut + "-XX:+CrashOnOutOfMemoryError: an out-of-memory action",
+           leftOut + "-XX:OnError=./command.sh: a command the VM runs on a crash"},
+          "-XX:+ExitOnOutOfMemoryError -XX:+CrashOnOutOfMemoryError -XX:OnError=./command.sh " + path,
+          "java_mainclass=Hello", {}, placeCommand},
+         ""},
+
         {{"left_out_java_agent", 0, 0,
           {leftOut + "-javaagent:lib/agent.jar: an agent: the VM runs its premain before main",
            "status 0: nothing stands in the way of starting the VM and calling Hello.main"},
@@ -1530,15 +1710,18 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
           "java_mainclass=Hello", {"-javaagent:lib/agent.jar"}, placeAgent},
          "agent premain ran"},
         {{"left_out_options_file", 0, -1,
-          {leftOut + "-XX:VMOptionsFile=app.options: an options file: the VM takes the options in "
-                     "it, which are not reviewed here"},
+          {"read as the VM reads it, each of its options below as if given alone: "
+           "-XX:VMOptionsFile=app.options",
+           leftOut + "-javaagent:lib/agent.jar (in app.options): an agent"},
           "-XX:VMOptionsFile=app.options " + path, "java_mainclass=Hello", {},
           [placeAgent](const Folder& f) {
               placeAgent(f);
               writeFile(below(f.launchers, "app.options"), "-javaagent:lib/agent.jar\n");
           }},
          "agent premain ran"},
-        {{"left_out_flags_file", 0, -1, {leftOut + "-XX:Flags=app.flags: an options file"},
+        {{"left_out_flags_file", 0, -1,
+          {"read as the VM reads it, each of its options below as if given alone: -XX:Flags=app.flags",
+           "VM: VM option '+PrintVMOptions'"},
           "-XX:Flags=app.flags " + path, "java_mainclass=Hello", {},
           [](const Folder& f) { writeFile(below(f.launchers, "app.flags"), "+PrintVMOptions\n"); }},
          "VM option 'Flags=app.flags'"},
@@ -1600,11 +1783,12 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
             continue;
         Row row = realVmRow(c.vm);
         row.reportLacks = {"agent premain ran", "loader initialiser ran", "patched runtime class ran",
-                           "disassembler library ran"};
+                           "disassembler library ran", "a -XX flag the VM does not know"};
 #ifndef _WIN32
         row.launcherOutputHas = c.ranInTheLauncher;
         row.searchVariable = c.searchVariable;
         row.searchFolder = c.searchFolder;
+        row.launcherLeaves = c.launcherLeaves;
 #endif
         runRow(row);
     }
@@ -1629,6 +1813,17 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         {{"missing_options_file", 3, -1, {given + "-XX:VMOptionsFile=none.options: the file"},
           "-XX:VMOptionsFile=none.options " + path},
          "Can not create jvm"},
+        // An empty path names no file the VM can open.
+        {{"options_file_of_no_name", 3, -1, {given + "-XX:VMOptionsFile=: the file"},
+          "-XX:VMOptionsFile= " + path},
+         "Can not create jvm"},
+        {{"settings_file_of_no_name", 3, -1, {given + "-XX:Flags=: the file"}, "-XX:Flags= " + path},
+         "Can not create jvm"},
+        {{"agent_jar_of_no_name", 1, 0, {given + "-javaagent:: the file"}, "-javaagent: " + path},
+         ""},
+        {{"agent_jar_of_no_name_with_options", 1, 0, {given + "-javaagent:=verbose: the file"},
+          "-javaagent:=verbose " + path},
+         "agent library failed to init: instrument"},
 #ifndef _WIN32
         // HotSpot refuses a class library before its own, and nothing of it runs.
         {{"boot_class_path_prepend", 3, -1,
@@ -1657,7 +1852,6 @@ TEST(LaunchCheck, RealVmLeftOutOfTheDryRun)
         {"kept_log_to_standard_output", "-Xlog:gc"},
         {"kept_log_to_stdout", "-Xlog:gc:stdout"},
         {"kept_log_to_stderr", "-Xlog:gc*:stderr:time"},
-        {"kept_heap_dump_on_out_of_memory", "-XX:+HeapDumpOnOutOfMemoryError"},
         {"kept_error_file", "-XX:ErrorFile=crash.log"},
         {"kept_flight_recorder_options", "-XX:FlightRecorderOptions=stackdepth=128"},
         {"kept_logging_class", "-Djava.util.logging.config.class=AppLoader"},

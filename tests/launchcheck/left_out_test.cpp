@@ -34,7 +34,7 @@ TEST(LeftOutOptions, Table)
         {"-XX:JVMCILibPath=/opt/jvmci", "a compiler library"},
         {"--upgrade-module-path=mods", "modules in place"},
         {"--patch-module=java.base=patch", "classes in place of the runtime's own"},
-        {"--patch-module", nullptr},
+        {"--patch-module", "not an option the check knows"},
         {"--module-path=mods", nullptr},
         {"--add-modules=ALL-MODULE-PATH", nullptr},
         {"--limit-modules=java.base", nullptr},
@@ -58,7 +58,7 @@ TEST(LeftOutOptions, Table)
         {"-XX:+PauseAtStartup", "the VM writes a pause file"},
         {"-XX:+DumpPerfMapAtExit", "the VM writes a map of its compiled code"},
         {"-XX:+DynamicDumpSharedSpaces", "the VM writes the class list"},
-        {"-XX:OnOutOfMemoryError=kill", nullptr},
+        {"-XX:OnOutOfMemoryError=kill", "an out-of-memory action"},
         {"-Djdk.module.upgrade.path=mods", nullptr},
         {"-Xlog", nullptr},
         {"-Xlog:gc", nullptr},
@@ -90,15 +90,66 @@ TEST(LeftOutOptions, Table)
         {"-XX:VMOptionsFile=app.options", "an options file"},
         {"-XX:Flags=app.flags", "an options file"},
         {"-XX:Flags=.hotspotrc", "an options file"},
-        {"-XX:+ReadVMOptionsFile", nullptr},
-        {"-XX:+HeapDumpOnOutOfMemoryError", nullptr},
+        {"-XX:+ReadVMOptionsFile", "not an option the check knows"},
+        {"-XX:+HeapDumpOnOutOfMemoryError", "an out-of-memory action"},
         {"-XX:HeapDumpPath=dumps", nullptr},
         {"-XX:ErrorFile=crash.log", nullptr},
         {"-XX:+PrintCompilation", nullptr},
         {"-XX:+UnlockDiagnosticVMOptions", nullptr},
+        // Every spelling HotSpot takes names its flag.
+        {"-XX:DumpLoadedClassList:=classes.lst", "the VM writes the class list"},
+        {"-XX:AllocateHeapAt:=heap", "the VM makes its heap's backing file"},
+        {"-XX:LogFile:=vm.log", "a log file"},
+        {"-XX:-HeapDumpOnOutOfMemoryError", nullptr},
+        // Forms HotSpot sets nothing from: it skips or refuses them.
+        {"-XX:+LogFile", nullptr},
+        {"-XX:PrintAssembly=true", nullptr},
+        {"-XX:+PrintAssembly=1", nullptr},
+        {"-XX:MaxHeapSize:=1g", nullptr},
+        {"-XX:#+PrintAssembly", nullptr},
+        {"-XX:+Print.Assembly", nullptr},
+        {"-XX:", nullptr},
+        // Run code at compile or class-load time, or print the code made.
+        {"-XX:CompileCommand=print,*Hello.main", "a compiler command"},
+        {"-XX:CompileCommand=quiet", "a compiler command"},
+        {"-XX:CompileCommandFile=commands.txt", "a file of compiler commands"},
+        {"-XX:CompilerDirectivesFile=directives.json", "a file of compiler directives"},
+        {"-XX:+PrintSignatureHandlers", "the VM loads a disassembler library"},
+        {"-XX:+PrintStubCode", "the VM loads a disassembler library"},
+        {"-XX:+PrintInterpreter", "the VM loads a disassembler library"},
+        {"-XX:+EnableJVMCI", "a JVMCI compiler"},
+        {"-XX:+UseJVMCICompiler", "a JVMCI compiler"},
+        {"-XX:+BootstrapJVMCI", "a JVMCI compiler"},
+        // The VM checks the JVMCI flags together: every form goes.
+        {"-XX:-EnableJVMCI", "a JVMCI compiler"},
+        {"-XX:JVMCIThreads=2", "a setting of the JVMCI compiler"},
+        {"-XX:-PrintBootstrap", "a setting of the JVMCI compiler"},
+        {"-XX:+ManagementServer", "the management agent"},
+        // Out-of-memory and crash actions.
+        {"-XX:+ExitOnOutOfMemoryError", "an out-of-memory action"},
+        {"-XX:+CrashOnOutOfMemoryError", "an out-of-memory action"},
+        {"-XX:OnError=kill -9 %p", "a command the VM runs on a crash"},
+        {"-XX:+ShowMessageBoxOnError", "on a crash the VM waits"},
+        // Properties as the runtime reads them.
+        {"-Djava.lang.invoke.MethodHandle.DUMP_CLASS_FILES=TRUE", "the runtime writes the classes"},
+        {"-Djava.lang.invoke.MethodHandle.DUMP_CLASS_FILES=True", "the runtime writes the classes"},
+        {"-Djava.lang.invoke.MethodHandle.DUMP_CLASS_FILES", nullptr},
+        {"-Djava.lang.invoke.MethodHandle.DUMP_CLASS_FILES=yes", nullptr},
+        {"-Djdk.internal.lambda.dumpProxyClasses", "the VM writes the classes it spins"},
+        {"-Djdk.internal.lambda.dumpProxyClasses=", "the VM writes the classes it spins"},
+        {"-Djava.security.manager=Guard", "a security manager class"},
+        {"-Djava.system.class.loaderX=Loader", "not an option the check knows"},
+        {"-Djava.awt.headless=true", "not an option the check knows"},
+        {"-Dfile=doc.txt", nullptr},
+        {"-Dw0", nullptr},
+        // Unclassified: left out.
+        {"-XX:+NoSuchFlagAnywhere", "not an option the check knows"},
+        {"-XX:NoSuchStringFlag=x", "not an option the check knows"},
+        {"-Xnosuchoption", "not an option the check knows"},
+        {"stray", "not an option the check knows"},
         {"-Djava.class.path=classes", nullptr},
         {"-Dapp.javaagent:x", nullptr},
-        {"", nullptr},
+        {"", "not an option the check knows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -113,7 +164,8 @@ TEST(LeftOutOptions, Table)
             << reason;
     }
     EXPECT_STREQ(leftOutReason(-1), "");
-    EXPECT_STREQ(leftOutReason(1000), "");
+    EXPECT_STREQ(leftOutReason(optionRowCount() + 1), "");
+    EXPECT_EQ(leftOutKind("-XX:+NoSuchFlagAnywhere"), unclassifiedKind());
 }
 
 // The form a left-out flag goes to the VM in: the flag's default, so that
@@ -129,6 +181,15 @@ TEST(LeftOutOptions, NeutralForm)
         {"-XX:LogFile=vm.log", "-XX:LogFile="},
         {"-XX:ArchiveClassesAtExit=app.jsa", "-XX:ArchiveClassesAtExit="},
         {"-XX:AbortVMOnException=java.lang.Error", "-XX:AbortVMOnException="},
+        {"-XX:DumpLoadedClassList:=classes.lst", "-XX:DumpLoadedClassList="},
+        {"-XX:CompileCommand=print,*.*", "-XX:CompileCommand="},
+        {"-XX:+HeapDumpOnOutOfMemoryError", "-XX:-HeapDumpOnOutOfMemoryError"},
+        {"-XX:OnOutOfMemoryError=kill -9 %p", "-XX:OnOutOfMemoryError="},
+        // The JVMCI flags, unclassified words and properties: none.
+        {"-XX:+EnableJVMCI", nullptr},
+        {"-XX:JVMCILibPath=/opt/jvmci", nullptr},
+        {"-XX:+NoSuchFlagAnywhere", nullptr},
+        {"-Djdk.internal.lambda.dumpProxyClasses", nullptr},
         // Options files, recordings and value-decided rows have none.
         {"-XX:VMOptionsFile=app.options", nullptr},
         {"-XX:Flags=app.flags", nullptr},
@@ -153,6 +214,23 @@ TEST(LeftOutOptions, NeutralForm)
     EXPECT_FALSE(neutralForm("-XX:+PrintAssembly", small, sizeof small));
     char exact[19];
     EXPECT_TRUE(neutralForm("-XX:+PrintAssembly", exact, sizeof exact));
+}
+
+// The JVMCI flags, which go as a whole.
+TEST(LeftOutOptions, JvmciFamily)
+{
+    for (const char* word : {"-XX:+EnableJVMCI", "-XX:-UseJVMCICompiler", "-XX:JVMCIThreads=2",
+                             "-XX:JVMCILibPath:=/opt/jvmci", "-XX:+PrintBootstrap"})
+        EXPECT_TRUE(leftOutWithItsFamily(word)) << word;
+    for (const char* word : {"-XX:+PrintAssembly", "-XX:+UnlockExperimentalVMOptions",
+                             "-XX:+NoSuchJVMCIFlag", "-XX:JVMCIThreads", "-Djvmci.Compiler=x"})
+        EXPECT_FALSE(leftOutWithItsFamily(word)) << word;
+    // Those that write a file or load a library stay out of the runtime's own start too.
+    EXPECT_TRUE(choosesTheRuntimesJvmci("-XX:+BootstrapJVMCI"));
+    EXPECT_TRUE(choosesTheRuntimesJvmci("-XX:JVMCIThreads=2"));
+    EXPECT_FALSE(choosesTheRuntimesJvmci("-XX:JVMCILibDumpJNIConfig=jni.cfg"));
+    EXPECT_FALSE(choosesTheRuntimesJvmci("-XX:JVMCILibPath=/opt/jvmci"));
+    EXPECT_FALSE(choosesTheRuntimesJvmci("-XX:+PrintAssembly"));
 }
 
 // Every row has its option and one reason, and a row that keeps its option

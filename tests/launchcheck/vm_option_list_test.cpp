@@ -1,5 +1,5 @@
-// The VM the tests run with, asked for the options it knows: each
-// string-valued -XX flag, module option and -X option of HotSpot's own
+// The VM the tests run with, asked for the options it knows: each -XX
+// flag (switches, numbers and strings), module option and -X option of HotSpot's own
 // lists, and each option the Windows test VM's library reads, must have a
 // row in the dry run's table (left out or kept, with its reason). A newer
 // VM that brings one the table has never seen fails here, as a made-up one
@@ -33,9 +33,11 @@ OptionVerdict reviewed(const std::string& word)
     return review[0].verdict;
 }
 
-// -XX:+PrintFlagsFinal's lines: "TYPE NAME = VALUE {KIND} {ORIGIN}". The
-// string-valued flags (ccstr, ccstrlist) the table does not name.
-std::vector<std::string> unclassifiedStringFlags(const std::string& flagList)
+// -XX:+PrintFlagsFinal's lines: "TYPE NAME = VALUE {KIND} {ORIGIN}". Each
+// flag, switches and numbers too, in every spelling its type takes, must
+// have its own row: the row that takes words of a form HotSpot sets
+// nothing from ("-XX:") does not count.
+std::vector<std::string> unclassifiedFlags(const std::string& flagList)
 {
     std::vector<std::string> missing;
     std::istringstream lines(flagList);
@@ -44,11 +46,20 @@ std::vector<std::string> unclassifiedStringFlags(const std::string& flagList)
         std::istringstream fields(line);
         std::string type, name, equals;
         fields >> type >> name >> equals;
-        if (equals != "=" || (type != "ccstr" && type != "ccstrlist"))
+        if (equals != "=" && equals != ":=")
             continue;
-        std::string word = "-XX:" + name + "=";
-        if (!classified(word + "x"))
-            missing.push_back(word);
+        std::vector<std::string> spellings;
+        if (type == "bool")
+            spellings = {"-XX:+" + name, "-XX:-" + name};
+        else if (type == "ccstr" || type == "ccstrlist")
+            spellings = {"-XX:" + name + "=x", "-XX:" + name + ":=x"};
+        else
+            spellings = {"-XX:" + name + "=1"};
+        for (const std::string& word : spellings) {
+            int row = optionRow(word.c_str());
+            if (row < 0 || std::string(rowOption(row)) == "-XX:")
+                missing.push_back(word);
+        }
     }
     return missing;
 }
@@ -141,18 +152,26 @@ std::string hotSpotFlagList()
     return run.output;
 }
 
-TEST(VmOptionList, HotSpotStringFlags)
+TEST(VmOptionList, HotSpotFlags)
 {
     if (std::string(OWN_VM).empty())
         GTEST_SKIP() << "no real VM for this flavour (the sanitizers)";
     std::string flags = hotSpotFlagList();
     // A list the VM did not print would pass anything.
     ASSERT_NE(flags.find("ccstr SharedArchiveFile"), std::string::npos) << flags;
-    EXPECT_EQ(joined(unclassifiedStringFlags(flags)), "");
-    // A flag the table has never seen fails the list.
-    std::string madeUp = flags + "    ccstr MadeUpArchivePath                        =       "
-                                 "                                    {product} {default}\n";
-    EXPECT_EQ(joined(unclassifiedStringFlags(madeUp)), "-XX:MadeUpArchivePath= ");
+    ASSERT_NE(flags.find("bool PrintSignatureHandlers"), std::string::npos) << flags;
+    EXPECT_EQ(joined(unclassifiedFlags(flags)), "");
+    // A flag the table has never seen fails the list, whatever its type.
+    const std::string tail = "                        =       {product} {default}\n";
+    EXPECT_EQ(joined(unclassifiedFlags(flags + "    ccstr MadeUpArchivePath" + tail)),
+              "-XX:MadeUpArchivePath=x -XX:MadeUpArchivePath:=x ");
+    EXPECT_EQ(joined(unclassifiedFlags(flags + "     bool MadeUpDumpAtStart" + tail)),
+              "-XX:+MadeUpDumpAtStart -XX:-MadeUpDumpAtStart ");
+    EXPECT_EQ(joined(unclassifiedFlags(flags + "     intx MadeUpLimit" + tail)),
+              "-XX:MadeUpLimit=1 ");
+    // So does one the table names with another type.
+    EXPECT_EQ(joined(unclassifiedFlags(flags + "    ccstr PrintAssembly" + tail)),
+              "-XX:PrintAssembly=x -XX:PrintAssembly:=x ");
 }
 
 TEST(VmOptionList, HotSpotModuleAndExtraOptions)
