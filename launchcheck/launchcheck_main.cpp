@@ -14,6 +14,7 @@
 #include "dry_run/dry_run.h"
 #include "archive_making.h"
 #include "dry_run/archive_training.h"
+#include "dry_run/child_process.h"
 #include "dry_run/class_data_archive.h"
 #include "dry_run/dry_run_child.h"
 #include "file_locations.h"
@@ -276,6 +277,8 @@ int main(int argc, char** argv)
                           ownBits, build.bits, build.bits);
         reportNote(other);
     } else if (status == launchOk) {
+        // The VM runs on the launcher's first thread: the child's gets its stack.
+        setChildStackReserve(build.windows ? build.stackReserve : 0);
         runDryRun(state.programPath, build.windowed, command.argumentCount, command.arguments,
                   command.tail, outcome);
         if (outcome.end == DryRunEnd::answered && outcome.status == launchNoMainClass &&

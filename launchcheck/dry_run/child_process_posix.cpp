@@ -87,6 +87,10 @@ unsigned long g_startError;
 
 }  // namespace
 
+void setChildStackReserve(unsigned long long)
+{
+}
+
 unsigned long childStartError()
 {
     return g_startError;

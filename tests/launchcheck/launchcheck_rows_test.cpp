@@ -1235,6 +1235,56 @@ TEST(LaunchCheck, RealVmClassNames)
     }
 }
 
+// The dry run's VM runs on a thread with the launcher's stack: a launcher
+// stamped with a reserve and -Xss within it runs a deep recursion in main,
+// and the check, whose own program has another reserve, says the same
+// status. Linux: the shell's ulimit -s, the same for both.
+TEST(LaunchCheck, RealVmStampedStack)
+{
+    struct StackCase {
+        const char* name;
+        const char* reserve;  // launchstamp --stack-size, or "" for the linked one
+        const char* xss;      // -Xss, or ""
+        int depth;
+    };
+    const StackCase cases[] = {
+        {"stack_linked_reserve", "", "", 100},
+        {"stack_16m_xss_16m", "16m", "-Xss16m", 100000},
+        {"stack_64m_xss_16m", "64m", "-Xss16m", 100000},
+        {"stack_256m_xss_64m", "256m", "-Xss64m", 100000},
+        {"stack_1m_xss_512k", "1m", "-Xss512k", 100},
+    };
+    for (const StackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VmCase vm = {c.name, -1, 0, {}, std::string("-Djava.class.path=classes -Ddepth=") +
+                                            std::to_string(c.depth) + " " + c.xss,
+                     "java_mainclass=Deep"};
+        vm.extra = [c](const Folder& f) {
+            f.place(std::string(HELLO_CLASSES) + "/Deep.class", "classes/Deep.class");
+#ifdef _WIN32
+            if (c.reserve[0] == '\0')
+                return;
+            for (int build = 0; build < 2; ++build) {
+                std::string program = f.program(build);
+                std::string linked = program + ".linked";
+                ASSERT_TRUE(MoveFileA(program.c_str(), linked.c_str()));
+                ProgramRun stamp = runProgram(buildTreePath(LAUNCHSTAMP),
+                                              {linked, program, "--stack-size", c.reserve}, elsewhere());
+                ASSERT_EQ(stamp.status, 0) << stamp.output << stamp.errorOutput;
+                DeleteFileA(linked.c_str());
+            }
+#endif
+        };
+        Row row = realVmRow(vm);
+#ifdef _WIN32
+        row.launcherOutputHas = "recursion of depth " + std::to_string(c.depth) + " returned";
+#else
+        (void)c.reserve;
+#endif
+        runRow(row);
+    }
+}
+
 // Warnings behind a status: the launcher starts, but the application will
 // not work as meant. The status stays the launcher's; the last line counts
 // the warnings and names the first, each listed in full above it.
