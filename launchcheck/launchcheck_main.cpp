@@ -197,6 +197,9 @@ int main(int argc, char** argv)
         reportFact("failure box", build.failureBox
                                       ? "shown when its output goes nowhere (launchstamp --failure-dialog off: never)"
                                       : "never shown (stamped off; launchstamp --failure-dialog on shows it)");
+    if (reportReserveBeyondReach(build))
+        return reportNoPrediction("the launcher does not start: its stack reserve is more than a "
+                                  "32-bit launcher's first thread can reserve (see Stack of main)");
     if (command.tail != nullptr && !(build.windows && build.windowed))
         return reportNoPrediction("--tail gives a windowed Windows launcher's command tail; this "
                                   "launcher takes its arguments one by one: give them after --");

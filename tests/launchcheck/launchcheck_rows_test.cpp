@@ -1285,6 +1285,44 @@ TEST(LaunchCheck, RealVmStampedStack)
     }
 }
 
+#if defined(_WIN32) && !defined(_WIN64)
+// A 32-bit launcher whose header reserves more stack than the loader gives
+// its first thread never reaches its first line (under Wine it hangs): the
+// check says so at once, with no status, and starts no child that would
+// hang as well. 1016m is the most that starts (measured).
+TEST(LaunchCheck, StackReserveBeyondThe32BitReach)
+{
+    std::string folder = makeScratchFolder("stack_beyond_reach");
+    std::string program = joinPath(folder, "viewer_c.exe");
+    std::string bytes = readFile(buildTreePath(CONLAUNCHER));
+    auto at = [&bytes](std::size_t offset) {
+        return std::size_t(static_cast<unsigned char>(bytes[offset])) |
+               std::size_t(static_cast<unsigned char>(bytes[offset + 1])) << 8;
+    };
+    const std::size_t reserve = at(0x3c) + 24 + 72;
+    for (unsigned long long size : {1017ull << 20, 1024ull << 20}) {
+        SCOPED_TRACE(size);
+        for (int i = 0; i < 4; ++i)
+            bytes[reserve + i] = char(size >> (8 * i));
+        writeFile(program, bytes);
+        copyFile(buildTreePath(STANDIN_VM), joinPath(folder, "jvm.dll"));
+        writeFile(joinPath(folder, "viewer.properties"),
+                  "java_jvmpath=jvm.dll\njava_options=-Dx=1\njava_mainclass=Hello\n");
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {program}, elsewhere());
+        EXPECT_EQ(check.status, 9) << check.output;
+        EXPECT_NE(check.output.find("warning: the launcher's stack reserve of " +
+                                    std::to_string(size >> 20) +
+                                    " MiB is more than the 1016 MiB a 32-bit launcher's first "
+                                    "thread can reserve"),
+                  std::string::npos)
+            << check.output;
+        EXPECT_EQ(lastLine(check.output),
+                  "no status: the launcher does not start: its stack reserve is more than a "
+                  "32-bit launcher's first thread can reserve (see Stack of main)");
+    }
+}
+#endif
+
 // Warnings behind a status: the launcher starts, but the application will
 // not work as meant. The status stays the launcher's; the last line counts
 // the warnings and names the first, each listed in full above it.
