@@ -289,7 +289,8 @@ int main(int argc, char** argv)
             std::snprintf(outcome.why, sizeof outcome.why,
                           "java_mainclass is no Java class name, and the VM finds no class of it");
         if (outcome.end == DryRunEnd::answered && outcome.classNotFound)
-            reportMainClassHint(outcome.classPath, build.windows ? ';' : ':', outcome.why,
+            reportMainClassHint(outcome.classPath, build.windows ? ';' : ':',
+                                LaunchSettings::java_mainclass, state.workingDirectory, outcome.why,
                                 sizeof outcome.why);
         // A VM that failed at its first calls with -Xss past main's stack:
         // what the launcher meets there, as measured.

@@ -1757,7 +1757,15 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
     struct CodePageCase {
         VmCase vm;
         bool ownManifest;  // the launchers built with the UTF-8 manifest
+        std::vector<std::string> lacks = {};
     };
+    // The Windows test VM reads the ANSI bytes of such a folder as UTF-8 and
+    // finds nothing on the class path: the check names the folder and the
+    // manifest, never the class already written.
+    const std::string utf8Way = "holds letters beyond ASCII, which the VM cannot read its class "
+                                "path through in the ANSI code page: stamp the launchers with a "
+                                "manifest that chooses the UTF-8 code page (launchstamp --manifest)";
+    const std::string jarPath = "-Djava.class.path=lib/main.jar";
     std::vector<CodePageCase> cases = {
         {{"utf8_launcher_beyond_ascii", 0, 0,
           {"code page: UTF-8", started}, path},
@@ -1781,7 +1789,17 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
           path, "java_mainclass=Hello", {}, beside(unversioned)},
          false},
         {{"ansi_launcher_beyond_ascii", -1, -1, {"configuration path"}, path}, false},
+        {{"ansi_launcher_folder_keeps_the_class_path", 4, 4,
+          {"the launcher's folder is named with letters beyond ASCII"}, path},
+         false},
+        {{"ansi_launcher_folder_keeps_the_jar", 4, 4,
+          {"the class java_mainclass names: this jar holds it"}, jarPath},
+         false, {"write instead: java_mainclass=Hello", "write java_mainclass"}},
+        {{"utf8_launcher_folder_reads_the_jar", 0, 0, {"code page: UTF-8", started}, jarPath},
+         true},
     };
+    cases[6].vm.lastLineHas = "; classes holds it (the class's file below it), but the folder's name";
+    cases[7].vm.lastLineHas = "; lib/main.jar holds it (its manifest's Main-Class), but the folder's name";
     for (const CodePageCase& c : cases) {
         Row row = realVmRow(c.vm);
         // Agreement is all these rows ask where the status is -1.
@@ -1791,6 +1809,9 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
             row.launchers = {CONLAUNCHER_UTF8, GUILAUNCHER_UTF8};
             row.reportLacks = {"from the file beside it"};
         }
+        row.reportLacks.insert(row.reportLacks.end(), c.lacks.begin(), c.lacks.end());
+        if (c.vm.windowsStatus == 4)
+            row.reportHas.push_back(utf8Way);
         row.launcherOutputHas = c.vm.windowsStatus == 0 ? "hello from the checked folder" : "";
         runRow(row);
     }
