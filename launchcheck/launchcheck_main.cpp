@@ -10,6 +10,7 @@
 #include "arguments.h"
 #include "check_state.h"
 #include "command_line.h"
+#include "class_path_review.h"
 #include "config_check.h"
 #include "dry_run/dry_run.h"
 #include "archive_making.h"
@@ -292,6 +293,18 @@ int main(int argc, char** argv)
             reportMainClassHint(outcome.classPath, build.windows ? ';' : ':',
                                 LaunchSettings::java_mainclass, state.workingDirectory, outcome.why,
                                 sizeof outcome.why);
+        // A jar missing where the VM looks, and a class main names in none.
+        if (outcome.end == DryRunEnd::answered && outcome.classFound && outcome.status == launchOk) {
+            static ClassPathVerdict classPath;
+            reviewClassPath(outcome.classPath, build.windows ? ';' : ':', LaunchSettings::java_mainclass,
+                            classPath);
+            if (classPath.mainFails) {
+                outcome.status = launchMainThrew;
+                outcome.message = msg::mainThrew;
+                outcome.value[0] = '\0';
+                std::snprintf(outcome.why, sizeof outcome.why, "%s", classPath.why);
+            }
+        }
         // A VM that failed at its first calls with -Xss past main's stack:
         // what the launcher meets there, as measured.
         if (outcome.end == DryRunEnd::unknown && stack == StackVerdict::pastReserve) {

@@ -5,7 +5,7 @@ set -eu
 
 packages="cmake g++ make g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 xvfb xauth icoutils \
 openjdk-17-jdk-headless libgtest-dev libbenchmark-dev clang libclang-rt-14-dev procps util-linux libxml2-utils \
-gcc-aarch64-linux-gnu git openssl osslsigncode softhsm2 libengine-pkcs11-openssl zip unzip locales ant"
+gcc-aarch64-linux-gnu git openssl osslsigncode softhsm2 libengine-pkcs11-openssl zip unzip locales ant libantlr-java"
 
 missing=""
 for p in $packages; do

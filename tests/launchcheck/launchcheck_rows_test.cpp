@@ -1323,6 +1323,97 @@ TEST(LaunchCheck, StackReserveBeyondThe32BitReach)
 }
 #endif
 
+// A real application, ANTLR 2.7.7 behind an adapter main, laid out as the
+// guide says: lib/grammar.jar, whose manifest Class-Path names antlr.jar,
+// beside lib/antlr.jar. A jar missing where the VM looks is a warning on
+// the last line, and the status is the one the launcher ends with: main
+// names a class of it and ends with NoClassDefFoundError.
+TEST(LaunchCheck, RealVmRealApplication)
+{
+#ifdef _WIN32
+    const std::string separator = ";";
+#else
+    const std::string separator = ":";
+#endif
+    const std::string antlr = ANTLR_JAR;
+    // The Windows test VM follows the Class-Path of a jar named with
+    // backslashes only (measured): the guide's form.
+    const std::string grammar = native("lib/grammar.jar");
+    const std::string classPathWarning =
+        native("lib/antlr.jar") + ", which the manifest Class-Path of " + grammar +
+        " names, does not exist: the VM follows that Class-Path, so main ends with "
+        "NoClassDefFoundError at a class it needs from it";
+    const std::string names = "com.example.grammar.Main names antlr.Tool, which no entry of the "
+                              "class path holds (";
+    struct AppCase {
+        const char* name;
+        int status;
+        std::string classPath;
+        bool antlrThere;
+        std::string lastLineHas;
+        std::string warning;
+    };
+    const AppCase cases[] = {
+        {"antlr_healthy", 0, grammar, true,
+         "calling com.example.grammar.Main.main", ""},
+        {"antlr_class_path_jar_missing", 5, grammar + separator + native("lib/antlr-2.7.7.jar"),
+         false, names + native("lib/antlr-2.7.7.jar") + " does not exist)",
+         "class path entry " + native("lib/antlr-2.7.7.jar") + " does not exist"},
+        {"antlr_manifest_class_path_jar_missing", 5, grammar, false,
+         names + native("lib/antlr.jar") + " does not exist): main ends with NoClassDefFoundError when it "
+                 "reaches it; 1 warning: " + classPathWarning,
+         classPathWarning},
+    };
+    for (const AppCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VmCase vm = {c.name, c.status, c.status,
+                     {"java.class.path: " + c.classPath},
+                     "-Djava.class.path=" + c.classPath + " -Dgrammar.file=expr.g",
+                     "java_mainclass=com.example.grammar.Main"};
+        vm.extra = [c, antlr](const Folder& f) {
+            f.place(GRAMMAR_JAR, "lib/grammar.jar");
+            f.place(GRAMMAR_FILE, "expr.g");
+            if (c.antlrThere)
+                f.place(antlr, "lib/antlr.jar");
+        };
+        vm.lastLineHas = c.lastLineHas;
+        if (!c.warning.empty())
+            vm.reportHas.push_back("warning: " + c.warning);
+        Row row = realVmRow(vm);
+        auto lay = row.lay;
+        row.lay = [lay, antlr](const Folder& f) {
+            if (antlr.empty())
+                return std::string("no /usr/share/java/antlr.jar: scripts/setup.sh installs libantlr-java");
+            return lay(f);
+        };
+        if (c.status == 0)
+            row.launcherOutputHas = "ANTLR 2.7.7 read expr.g: parser written to generated";
+#ifdef _WIN32
+        if (c.status != 0) {
+            // The Windows test VM's launcher ends this path with a crash
+            // until its own mend: the check alone, with the status the
+            // mended launcher ends with.
+            Folder folder;
+            folder.launchers = makeScratchFolder(c.name);
+            copyFile(buildTreePath(CONLAUNCHER), folder.program(0));
+            std::string skip = row.lay(folder);
+            if (!skip.empty())
+                GTEST_SKIP() << skip;
+            ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {folder.program(0)}, elsewhere());
+            EXPECT_EQ(check.status, 5) << check.output;
+            EXPECT_NE(lastLine(check.output).find(c.lastLineHas), std::string::npos) << check.output;
+            EXPECT_NE(lastLine(check.output).find(", the launcher prints: the application's main "
+                                                  "ended with an exception"),
+                      std::string::npos)
+                << check.output;
+            EXPECT_NE(check.output.find("warning: " + c.warning), std::string::npos) << check.output;
+            continue;
+        }
+#endif
+        runRow(row);
+    }
+}
+
 // Warnings behind a status: the launcher starts, but the application will
 // not work as meant. The status stays the launcher's; the last line counts
 // the warnings and names the first, each listed in full above it.
