@@ -28,6 +28,9 @@ const char* g_workingDirectory;
 char g_holder[shownCapacity + 64];
 int g_holding;
 bool g_holderLossy;
+// Jars whose Main-Class is the class written, though they lack its file.
+int g_stale;
+char g_staleLine[3 * shownCapacity + 64];
 
 bool beyondAscii(const char* text)
 {
@@ -110,9 +113,34 @@ void readEntry(const char* entry, std::size_t length)
     }
     reportBracketed(label, g_manifest.mainClass);
     if (std::strcmp(g_manifest.mainClass, g_mainClass) == 0) {
-        // Already written: nothing to write instead.
-        reportNote("  the class java_mainclass names: this jar holds it");
-        noteHolder(g_entry, "its manifest's Main-Class");
+        // Already written: nothing to write instead, whether the jar holds it or not.
+        char file[LaunchSettings::mainClassCapacity + 8];
+        std::snprintf(file, sizeof file, "%s", g_mainClass);
+        for (char* c = file; *c != '\0'; ++c) {
+            if (*c == '.')
+                *c = '/';
+        }
+        std::strncat(file, ".class", sizeof file - std::strlen(file) - 1);
+        ByteSource jar;
+        bool holds = false;
+        if (openFileSource(g_entry, jar)) {
+            holds = jarHoldsEntry(jar, file);
+            closeFileSource(jar);
+        }
+        if (holds) {
+            reportNote("  the class java_mainclass names: this jar holds it");
+            noteHolder(g_entry, "its manifest's Main-Class");
+        } else {
+            reportNote("  the class java_mainclass names, but the jar holds no file of it (a stale");
+            reportNote("  manifest, or the class left out of the jar)");
+            if (g_stale++ == 0) {
+                char written[shownCapacity];
+                escapeInto(g_mainClass, std::strlen(g_mainClass), written, sizeof written);
+                std::snprintf(g_staleLine, sizeof g_staleLine,
+                              "%s names Main-Class %s, the class written, but holds no file of it",
+                              shown, written);
+            }
+        }
         return;
     }
     char mainClass[shownCapacity];
@@ -135,6 +163,7 @@ void reportMainClassHint(const char* classPath, char separator, const char* main
     g_naming = 0;
     g_holding = 0;
     g_holderLossy = false;
+    g_stale = 0;
     g_mainClass = mainClass;
     g_workingDirectory = workingDirectory;
     bool heading = false;
@@ -177,6 +206,10 @@ void reportMainClassHint(const char* classPath, char separator, const char* main
     }
     if (g_holding > 0) {
         std::snprintf(why + used, capacity - used, "; %s, yet the VM did not find it there", g_holder);
+        return;
+    }
+    if (g_stale > 0) {
+        std::snprintf(why + used, capacity - used, "; %s", g_staleLine);
         return;
     }
     if (g_read == 0)

@@ -1005,7 +1005,7 @@ Row realVmRow(const VmCase& c)
                                           "or the sanitizers)");
                    for (const char* file : {"Hello.class", "NotStatic.class"})
                        f.place(std::string(HELLO_CLASSES) + "/" + file, std::string("classes/") + file);
-                   for (const char* jar : {"hello.jar", "app.jar", "main.jar", "tool.jar"})
+                   for (const char* jar : {"hello.jar", "app.jar", "main.jar", "tool.jar", "stale.jar"})
                        f.place(std::string(FIXTURE_JARS) + "/" + jar, std::string("lib/") + jar);
 #ifdef _WIN32
                    f.place(vm, vmFile);
@@ -1151,6 +1151,13 @@ TEST(LaunchCheck, RealVmDryRun)
                      absent});
     cases.back().lastLineHas =
         "; no jar on it names a Main-Class (looked in lib/hello.jar, lib/app.jar)";
+    // A stale manifest names the class written: nothing to write, the jar lacks it.
+    cases.push_back({"dry_run_main_class_named_but_not_held", 4, 4,
+                     {"the class java_mainclass names, but the jar holds no file of it"},
+                     "-Djava.class.path=lib/stale.jar"});
+    cases.back().lastLineHas = "Hello is not on the class path (lib/stale.jar); lib/stale.jar names "
+                               "Main-Class Hello, the class written, but holds no file of it, the "
+                               "launcher prints";
     for (const char* option : {"-cp", "-classpath", "--class-path"}) {
         cases.push_back({option, 4, 4,
                          {skipped, "write instead: -Djava.class.path=classes", notOnPath},
@@ -1359,6 +1366,12 @@ TEST(LaunchCheck, RealVmRealApplication)
         {"antlr_class_path_jar_missing", 5, grammar + separator + native("lib/antlr-2.7.7.jar"),
          false, names + native("lib/antlr-2.7.7.jar") + " does not exist)",
          "class path entry " + native("lib/antlr-2.7.7.jar") + " does not exist"},
+        // Named on the class path and by the Class-Path: one jar, one warning.
+        {"antlr_jar_missing_named_twice", 5, native("lib/antlr.jar") + separator + grammar, false,
+         names + native("lib/antlr.jar") + " does not exist): main ends with NoClassDefFoundError "
+                 "when it reaches it; 1 warning: class path entry " + native("lib/antlr.jar") +
+                 " does not exist, the launcher prints",
+         "class path entry " + native("lib/antlr.jar") + " does not exist"},
         {"antlr_manifest_class_path_jar_missing", 5, grammar, false,
          names + native("lib/antlr.jar") + " does not exist): main ends with NoClassDefFoundError when it "
                  "reaches it; 1 warning: " + classPathWarning,
@@ -1901,8 +1914,11 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
             row.reportLacks = {"from the file beside it"};
         }
         row.reportLacks.insert(row.reportLacks.end(), c.lacks.begin(), c.lacks.end());
-        if (c.vm.windowsStatus == 4)
+        if (c.vm.windowsStatus == 4) {
             row.reportHas.push_back(utf8Way);
+            row.reportHas.push_back("  launchers with a manifest that chooses the UTF-8 code page "
+                                    "(recommended.manifest");
+        }
         row.launcherOutputHas = c.vm.windowsStatus == 0 ? "hello from the checked folder" : "";
         runRow(row);
     }
