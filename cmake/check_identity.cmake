@@ -6,7 +6,7 @@
 #   check_product_version(TEXT NUMBERS FAULT)
 #   check_identity_text(NAME TEXT UNITS FAULT)
 #   check_manifest_file(PATH FAULT)
-#   check_stack_size(TEXT BYTES FAULT)
+#   check_stack_size(TEXT BITS BYTES FAULT)
 #   check_failure_dialog(TEXT FAULT)
 # leave FAULT empty for a usable value, and otherwise give the one line that
 # names the variable and says what is wrong. check_product_version also hands
@@ -57,34 +57,27 @@ function(check_product_version text numbers fault)
 endfunction()
 
 # The launchers' stack reserve, which the first thread, where main runs,
-# gets on Windows: digits, then k or m, from 64k to 1024m. BYTES receives
-# the size in bytes.
-function(check_stack_size text bytes fault)
+# gets on Windows, judged by pe/stack_size.cpp, launchstamp's own rule:
+# digits, then k or m, from 64k to 1024m, at most 1016m for a launcher of
+# BITS 32. BYTES receives the size in bytes.
+function(check_stack_size text bits bytes fault)
     set(${fault} "" PARENT_SCOPE)
     set(${bytes} "" PARENT_SCOPE)
-    set(refusal "STACK_SIZE is not a size from 64k to 1024m: digits, then k or m (for example 64m)")
-    if(NOT text MATCHES "^0*([0-9]+)([kKmM])$")
-        set(${fault} "${refusal}" PARENT_SCOPE)
+    identity_judge_tool(stack_size "pe/stack_size.cpp;pe/stack_size_main.cpp" "pe/stack_size.h"
+        tool tool_fault)
+    if(tool_fault)
+        set(${fault} "STACK_SIZE cannot be judged: ${tool_fault}" PARENT_SCOPE)
         return()
     endif()
-    set(number "${CMAKE_MATCH_1}")
-    string(TOLOWER "${CMAKE_MATCH_2}" unit)
-    string(LENGTH "${number}" digits)
-    if(digits GREATER 7)
-        set(${fault} "${refusal}" PARENT_SCOPE)
-        return()
-    endif()
-    if(unit STREQUAL "m")
-        math(EXPR kibibytes "${number} * 1024")
+    execute_process(COMMAND "${tool}" "${text}" "${bits}" RESULT_VARIABLE status
+        OUTPUT_VARIABLE answer ERROR_QUIET)
+    if(status EQUAL 0)
+        set(${bytes} "${answer}" PARENT_SCOPE)
+    elseif(status EQUAL 1)
+        set(${fault} "STACK_SIZE ${answer}" PARENT_SCOPE)
     else()
-        set(kibibytes ${number})
+        set(${fault} "STACK_SIZE cannot be judged: its judge did not run" PARENT_SCOPE)
     endif()
-    if(kibibytes LESS 64 OR kibibytes GREATER 1048576)
-        set(${fault} "${refusal}" PARENT_SCOPE)
-        return()
-    endif()
-    math(EXPR result "${kibibytes} * 1024")
-    set(${bytes} "${result}" PARENT_SCOPE)
 endfunction()
 
 # Whether the windowed launcher shows a failure in a message box when its
@@ -187,17 +180,18 @@ function(check_identity_text name text units fault)
     set(${units} "${padded}" PARENT_SCOPE)
 endfunction()
 
-# The judge of manifests, pe/manifest_check.cpp, compiled for the build
-# machine on first use and again when its sources change, so that the build
-# and launchstamp take and refuse the same files with the same line.
-function(identity_manifest_tool tool fault)
+# A judge of the build's values from the tools' own sources (SOURCES and
+# HEADERS relative to the project's folder), compiled for the build machine
+# on first use and again when its sources change, so that the build and
+# launchstamp take and refuse the same values with the same line.
+function(identity_judge_tool name sources headers tool fault)
     set(${fault} "" PARENT_SCOPE)
-    set(folder "${identity_project_folder}/build/manifest-check")
-    set(program "${folder}/manifest_check")
-    set(sources "${identity_project_folder}/pe/manifest_check.cpp"
-                "${identity_project_folder}/pe/manifest_check_main.cpp")
+    set(folder "${identity_project_folder}/build/${name}-check")
+    set(program "${folder}/${name}")
+    list(TRANSFORM sources PREPEND "${identity_project_folder}/")
+    list(TRANSFORM headers PREPEND "${identity_project_folder}/")
     set(current TRUE)
-    foreach(source IN LISTS sources ITEMS "${identity_project_folder}/pe/manifest_check.h")
+    foreach(source IN LISTS sources headers)
         if(NOT EXISTS "${program}" OR "${source}" IS_NEWER_THAN "${program}")
             set(current FALSE)
         endif()
@@ -205,7 +199,7 @@ function(identity_manifest_tool tool fault)
     if(NOT current)
         find_program(IDENTITY_HOST_CXX NAMES g++ c++)
         if(NOT IDENTITY_HOST_CXX)
-            set(${fault} "no C++ compiler for the build machine (g++) to build the manifest's check" PARENT_SCOPE)
+            set(${fault} "no C++ compiler for the build machine (g++) to build its check" PARENT_SCOPE)
             return()
         endif()
         file(MAKE_DIRECTORY "${folder}")
@@ -217,12 +211,25 @@ function(identity_manifest_tool tool fault)
             RESULT_VARIABLE status ERROR_VARIABLE complaint OUTPUT_QUIET)
         if(NOT status EQUAL 0)
             file(REMOVE "${program}.${tag}")
-            set(${fault} "the manifest's check does not build: ${complaint}" PARENT_SCOPE)
+            set(${fault} "its check does not build: ${complaint}" PARENT_SCOPE)
             return()
         endif()
         file(RENAME "${program}.${tag}" "${program}")
     endif()
     set(${tool} "${program}" PARENT_SCOPE)
+endfunction()
+
+# The judge of manifests, pe/manifest_check.cpp.
+function(identity_manifest_tool tool fault)
+    identity_judge_tool(manifest "pe/manifest_check.cpp;pe/manifest_check_main.cpp"
+        "pe/manifest_check.h" program judge_fault)
+    if(judge_fault)
+        string(REPLACE "its check" "the manifest's check" judge_fault "${judge_fault}")
+        set(${fault} "${judge_fault}" PARENT_SCOPE)
+    else()
+        set(${fault} "" PARENT_SCOPE)
+        set(${tool} "${program}" PARENT_SCOPE)
+    endif()
 endfunction()
 
 # A manifest Windows' side-by-side parser takes (pe/manifest_check.h says
@@ -305,7 +312,8 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     check_product_identity("$ENV{PRODUCT_NAME}" "$ENV{PRODUCT_VERSION}" "$ENV{COMPANY_NAME}"
         "$ENV{FILE_DESCRIPTION}" "$ENV{COPYRIGHT}" "$ENV{MANIFEST}" fault)
     if(NOT fault AND NOT "$ENV{STACK_SIZE}" STREQUAL "")
-        check_stack_size("$ENV{STACK_SIZE}" bytes fault)
+        # make dist builds the 32-bit launchers too.
+        check_stack_size("$ENV{STACK_SIZE}" 32 bytes fault)
     endif()
     if(NOT fault)
         check_failure_dialog("$ENV{FAILURE_DIALOG}" fault)

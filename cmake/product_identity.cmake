@@ -26,7 +26,7 @@ set(LAUNCHER_FILE_DESCRIPTION "" CACHE STRING
 set(LAUNCHER_COPYRIGHT "" CACHE STRING "Copyright of the Windows files' version block")
 set(LAUNCHER_MANIFEST "" CACHE FILEPATH "Manifest file for the Windows launchers; empty for none")
 set(LAUNCHER_STACK_SIZE "" CACHE STRING
-    "Stack reserve of the Windows launchers, 64k to 1024m (the stack main runs on); empty for the linker's default")
+    "Stack reserve of the Windows launchers, 64k to 1024m, at most 1016m at 32 bits (the stack main runs on); empty for the linker's default")
 set(LAUNCHER_FAILURE_DIALOG "" CACHE STRING
     "0: the windowed Windows launcher never shows its failure in a message box; 1 or empty: it does when its output goes nowhere")
 
@@ -44,7 +44,8 @@ if(identity_fault)
 endif()
 set(launcher_stack_bytes "")
 if(NOT LAUNCHER_STACK_SIZE STREQUAL "")
-    check_stack_size("${LAUNCHER_STACK_SIZE}" launcher_stack_bytes identity_fault)
+    math(EXPR identity_bits "${CMAKE_SIZEOF_VOID_P} * 8")
+    check_stack_size("${LAUNCHER_STACK_SIZE}" ${identity_bits} launcher_stack_bytes identity_fault)
 endif()
 if(NOT identity_fault)
     check_failure_dialog("${LAUNCHER_FAILURE_DIALOG}" identity_fault)

@@ -10,6 +10,7 @@
 #include "arguments.h"
 #include "check_state.h"
 #include "command_line.h"
+#include "class_path_review.h"
 #include "config_check.h"
 #include "dry_run/dry_run.h"
 #include "archive_making.h"
@@ -199,6 +200,9 @@ int main(int argc, char** argv)
         reportFact("failure box", build.failureBox
                                       ? "shown when its output goes nowhere (launchstamp --failure-dialog off: never)"
                                       : "never shown (stamped off; launchstamp --failure-dialog on shows it)");
+    if (reportReserveBeyondReach(build))
+        return reportNoPrediction("the launcher does not start: its stack reserve is more than a "
+                                  "32-bit launcher's first thread can reserve (see Stack of main)");
     if (command.tail != nullptr && !(build.windows && build.windowed))
         return reportNoPrediction("--tail gives a windowed Windows launcher's command tail; this "
                                   "launcher takes its arguments one by one: give them after --");
@@ -279,6 +283,8 @@ int main(int argc, char** argv)
                           ownBits, build.bits, build.bits);
         reportNote(other);
     } else if (status == launchOk) {
+        // The VM runs on the launcher's first thread: the child's gets its stack.
+        setChildStackReserve(build.windows ? build.stackReserve : 0);
         runDryRun(state.programPath, build.windowed, command.argumentCount, command.arguments,
                   command.tail, outcome);
         if (outcome.end == DryRunEnd::answered && outcome.status == launchNoMainClass &&
@@ -286,8 +292,21 @@ int main(int argc, char** argv)
             std::snprintf(outcome.why, sizeof outcome.why,
                           "java_mainclass is no Java class name, and the VM finds no class of it");
         if (outcome.end == DryRunEnd::answered && outcome.classNotFound)
-            reportMainClassHint(outcome.classPath, build.windows ? ';' : ':', outcome.why,
+            reportMainClassHint(outcome.classPath, build.windows ? ';' : ':',
+                                LaunchSettings::java_mainclass, state.workingDirectory, outcome.why,
                                 sizeof outcome.why);
+        // A jar missing where the VM looks, and a class main names in none.
+        if (outcome.end == DryRunEnd::answered && outcome.classFound && outcome.status == launchOk) {
+            static ClassPathVerdict classPath;
+            reviewClassPath(outcome.classPath, build.windows ? ';' : ':', LaunchSettings::java_mainclass,
+                            classPath);
+            if (classPath.mainFails) {
+                outcome.status = launchMainThrew;
+                outcome.message = msg::mainThrew;
+                outcome.value[0] = '\0';
+                std::snprintf(outcome.why, sizeof outcome.why, "%s", classPath.why);
+            }
+        }
         // A VM that failed at its first calls with -Xss past main's stack:
         // what the launcher meets there, as measured.
         if (outcome.end == DryRunEnd::unknown && stack == StackVerdict::pastReserve) {

@@ -10,10 +10,19 @@
 #include "pe_signature.h"
 #include "report.h"
 #include "trust_verdict.h"
+#include "warnings.h"
 
 namespace {
 
 unsigned char g_signatureBytes[peSignatureCapacity];
+
+// The last line says it too: a status 0 is no promise for a file that
+// Windows sees with a bad signature.
+void warnChanged()
+{
+    reportWarning("the launcher's signature no longer matches it (changed after signing): Windows "
+                  "takes it as a file with a bad signature; sign it again after the last change");
+}
 
 const char* const trustNote =
     "(whether the signer's certificate chain is trusted is for Windows to judge: this check "
@@ -58,8 +67,10 @@ void reportDigest(const ByteSource& source, const PeHeaders& headers, const PeSi
 {
     static PeCertificateTable table;
     walkPeCertificateTable(source, headers, table);
-    if (reportTableChange(table))
+    if (reportTableChange(table)) {
+        warnChanged();
         return;
+    }
     if (signature.digestKind != PeDigestKind::sha256 || signature.digestLength != sha256Size) {
         reportFact("since signing",
                    signature.digestKind == PeDigestKind::sha1
@@ -77,9 +88,11 @@ void reportDigest(const ByteSource& source, const PeHeaders& headers, const PeSi
     }
     if (std::memcmp(digest, signature.digest, sha256Size) == 0)
         reportFact("since signing", "unchanged (the file's SHA-256 digest is the signed one)");
-    else
+    else {
         reportFact("since signing",
                    "changed after signing: the file's SHA-256 digest no longer matches the signed one");
+        warnChanged();
+    }
 }
 
 // The platform's own verdict beside the check's, by name.

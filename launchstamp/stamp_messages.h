@@ -40,8 +40,8 @@ constexpr char badVersion[] =
 constexpr char textTooLong[] = "%s is not usable text: %lu bytes, at most %lu\n";
 constexpr char textNotUtf8[] = "%s is not usable text: byte %lu is not UTF-8\n";
 constexpr char textControl[] = "%s is not usable text: byte %lu is a control character\n";
-constexpr char badStackSize[] =
-    "--stack-size is not a size from 64k to 1024m: digits, then k or m (for example 64m)\n";
+// The rest of the line is the build's own (stackSizeFaultText).
+constexpr char badStackSize[] = "--stack-size %s\n";
 constexpr char badFailureDialog[] = "--failure-dialog is neither on nor off\n";
 constexpr char manifest[] = "--manifest file %s is not a usable manifest: %s\n";
 constexpr char program[] = "Program file %s cannot be stamped: %s\n";
@@ -79,6 +79,8 @@ constexpr char noRoom[] = "its headers have no room for another section";
 constexpr char stampedTooLarge[] = "the stamped file would be larger than %lu bytes";
 constexpr char dllManifest[] = "it is a DLL, and only the launchers take a manifest";
 constexpr char dllStackSize[] = "it is a DLL, and only the launchers take a stack size";
+constexpr char stackPast32Bits[] =
+    "it is a 32-bit launcher, whose first thread can reserve at most 1016m of stack";
 constexpr char dllDialog[] =
     "it is a DLL, and only the windowed launcher takes --failure-dialog";
 constexpr char consoleDialog[] =

@@ -8,8 +8,10 @@
 #include "icon_file.h"
 #include "identity_text.h"
 #include "manifest_check.h"
+#include "pe_headers.h"
 #include "pe_stamp.h"
 #include "resource_tree.h"
+#include "stack_size.h"
 #include "stamp_command.h"
 #include "stamp_files.h"
 #include "stamp_messages.h"
@@ -135,34 +137,6 @@ bool judgeText(const char* option, const char* text, std::uint16_t (&units)[iden
     return false;
 }
 
-// The build's STACK_SIZE rule: digits, then k or m, 64k to 1024m; bytes
-// receives the size.
-bool parseStackSize(const char* text, std::uint32_t& bytes)
-{
-    while (*text == '0' && text[1] >= '0' && text[1] <= '9')
-        ++text;
-    std::uint32_t number = 0;
-    int digits = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        if (++digits > 7)
-            return false;
-        number = number * 10 + static_cast<std::uint32_t>(*text - '0');
-    }
-    if (digits == 0 || *text == '\0' || text[1] != '\0')
-        return false;
-    std::uint32_t kibibytes;
-    if (*text == 'k' || *text == 'K')
-        kibibytes = number;
-    else if (*text == 'm' || *text == 'M')
-        kibibytes = number > 1024 ? 1048577u : number * 1024;
-    else
-        return false;
-    if (kibibytes < 64 || kibibytes > 1048576)
-        return false;
-    bytes = kibibytes * 1024;
-    return true;
-}
-
 const char* given(const StampCommand& command, StampOption option)
 {
     const char* value = command.values[static_cast<int>(option)];
@@ -254,10 +228,18 @@ int runStamp(int argc, char** argv)
     }
     const char* stackSize = command.values[static_cast<int>(StampOption::stackSize)];
     if (stackSize != nullptr) {
-        if (!parseStackSize(stackSize, request.stackReserve))
-            return refuse(stampmsg::badStackSize);
+        static PeHeaders headers;
+        const int bits =
+            readPeHeaders(memorySource(g_input, inputSize), headers) == PeRead::ok && !headers.plus
+                ? 32
+                : 64;
+        const StackSizeFault sizeFault = parseStackSize(stackSize, bits, request.stackReserve);
+        if (sizeFault == StackSizeFault::notASize)
+            return refuse(stampmsg::badStackSize, stackSizeFaultText(sizeFault));
         if (dll)
             return refuse(stampmsg::program, input, stampwhy::dllStackSize);
+        if (sizeFault != StackSizeFault::none)
+            return refuse(stampmsg::program, input, stampwhy::stackPast32Bits);
     }
     const char* dialog = command.values[static_cast<int>(StampOption::failureDialog)];
     if (dialog != nullptr) {

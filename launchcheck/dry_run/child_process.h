@@ -29,6 +29,7 @@ enum class ChildEnd {
 // launcher's code page and no DLL beside the check is found for it; the
 // copy and its folder are removed when the child has ended.
 // The child's environment lacks the variables environment_options.h names.
+// Its first thread's stack is the one setChildStackReserve gave.
 ChildEnd runChild(const char* const* arguments, int count, unsigned seconds, LineSink sink,
                   int& exitStatus);
 
@@ -38,6 +39,13 @@ int childStopSignal();
 // Inside the child, first: ends it when the check ends, however the check
 // ends (Linux: the parent's death signal).
 void endWithTheCheck();
+
+// The stack reserve of the first thread of the children started from now
+// on, the launcher's own, since the launcher runs the VM there (Windows:
+// stamped into the copy's header; 0 keeps this program's). Nothing on
+// Linux, where the child inherits the check's ulimit -s, as a launcher
+// started from the same shell does.
+void setChildStackReserve(unsigned long long bytes);
 
 // Why the last runChild that ended notStarted could not start it: the
 // system's error code (Windows' GetLastError, Linux's errno), 0 when the

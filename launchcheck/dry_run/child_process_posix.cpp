@@ -130,6 +130,10 @@ void restoreStopSignals(const StopSignals& saved)
 
 }  // namespace
 
+void setChildStackReserve(unsigned long long)
+{
+}
+
 unsigned long childStartError()
 {
     return g_startError;

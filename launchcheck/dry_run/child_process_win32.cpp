@@ -27,6 +27,9 @@ wchar_t g_folder[MAX_PATH + 64];
 wchar_t g_copy[MAX_PATH + 96];
 wchar_t g_manifest[MAX_PATH + 128];
 
+// The launcher's reserve for the copy's first thread; 0 keeps the check's.
+unsigned long long g_stackReserve;
+
 typedef DLL_DIRECTORY_COOKIE(WINAPI* AddDllDirectoryFunction)(PCWSTR);
 
 bool put(std::size_t& length, char c)
@@ -93,6 +96,40 @@ bool writeWhole(const wchar_t* path, const char* bytes, std::size_t size)
     return whole;
 }
 
+// SizeOfStackReserve of the copy set to the launcher's: 32 bits in PE32,
+// 64 in PE32+, at the same place of the optional header. The copy is this
+// very program, whose headers the loader has already taken.
+bool stampReserve(const wchar_t* path)
+{
+    if (g_stackReserve == 0)
+        return true;
+    HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    unsigned char head[1024];
+    DWORD got = 0;
+    bool done = false;
+    if (ReadFile(file, head, sizeof head, &got, nullptr) && got == sizeof head) {
+        const DWORD pe = head[0x3c] | head[0x3d] << 8 | head[0x3e] << 16 |
+                         static_cast<DWORD>(head[0x3f]) << 24;
+        const DWORD optional = pe + 24;
+        if (pe < sizeof head - 24 - 80 && std::memcmp(head + pe, "PE\0\0", 4) == 0) {
+            const bool plus = head[optional] == 0x0b && head[optional + 1] == 0x02;
+            unsigned char value[8];
+            for (int i = 0; i < 8; ++i)
+                value[i] = static_cast<unsigned char>(g_stackReserve >> (8 * i));
+            DWORD written = 0;
+            const DWORD width = plus ? 8 : 4;
+            done = SetFilePointer(file, static_cast<LONG>(optional + 72), nullptr, FILE_BEGIN) !=
+                       INVALID_SET_FILE_POINTER &&
+                   WriteFile(file, value, width, &written, nullptr) && written == width;
+        }
+    }
+    CloseHandle(file);
+    return done;
+}
+
 void removeCopy()
 {
     DeleteFileW(g_manifest);
@@ -126,7 +163,7 @@ bool placeCopy()
     g_manifest[sizeof g_manifest / sizeof g_manifest[0] - 1] = L'\0';
     std::size_t size = 0;
     const char* manifest = launcherManifestText(size);
-    if (!CopyFileW(g_self, g_copy, TRUE) ||
+    if (!CopyFileW(g_self, g_copy, TRUE) || !stampReserve(g_copy) ||
         (manifest != nullptr && !writeWhole(g_manifest, manifest, size))) {
         removeCopy();
         return false;
@@ -215,6 +252,11 @@ ChildEnd notStartedBecause(DWORD error)
 }
 
 }  // namespace
+
+void setChildStackReserve(unsigned long long bytes)
+{
+    g_stackReserve = bytes;
+}
 
 unsigned long childStartError()
 {

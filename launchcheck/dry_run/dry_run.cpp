@@ -453,6 +453,8 @@ void predictFromRecords(ChildEnd end, int exitStatus, DryRunOutcome& out)
         std::snprintf(why, sizeof why,
                       "nothing stands in the way of starting the VM and calling %s.main", name);
         predict(out, launchOk, nullptr, why);
+        out.classFound = true;
+        std::snprintf(out.classPath, sizeof out.classPath, "%s", record("java.class.path"));
     } else {
         out.end = DryRunEnd::unknown;
         out.status = checkNoDryRunAnswer;

@@ -21,8 +21,10 @@ struct DryRunOutcome {
     char why[1536];
     const char* message;  // the launcher's line (a format taking value), or null
     char value[1024];
-    // The main class is not on the class path the VM took, which is this.
+    // The main class is not on the class path the VM took, which is this;
+    // or it is, with its main (classFound).
     bool classNotFound;
+    bool classFound;
     char classPath[1024];
 };
 

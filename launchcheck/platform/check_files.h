@@ -32,6 +32,11 @@ bool launcherNamesItself();
 // ASCII); null otherwise.
 const char* launcherOwnForm();
 
+// Whether the launcher hands the VM its paths in the ANSI code page, the
+// machine's (Windows, no UTF-8 manifest); false on Linux, where paths are
+// bytes that pass as they are.
+bool launcherPathsInAnsi();
+
 // Whether the check itself can name the launcher's folder in its own ANSI
 // code page (the long form or the short one), and so read what lies there.
 bool launcherFolderReadable();

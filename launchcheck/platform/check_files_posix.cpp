@@ -45,6 +45,11 @@ bool launcherNamesItself()
     return true;
 }
 
+bool launcherPathsInAnsi()
+{
+    return false;
+}
+
 bool launcherFolderReadable()
 {
     return true;

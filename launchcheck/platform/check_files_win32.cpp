@@ -107,6 +107,11 @@ bool launcherFolderReadable()
     return g_form == AnsiPathForm::longForm || g_form == AnsiPathForm::shortForm;
 }
 
+bool launcherPathsInAnsi()
+{
+    return !g_utf8;
+}
+
 bool launcherNamesItself()
 {
     return g_utf8 || launcherFolderReadable();

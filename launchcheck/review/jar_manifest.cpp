@@ -11,6 +11,8 @@ constexpr std::size_t endSearch = endRecordSize + 0xFFFF;  // the longest commen
 constexpr std::size_t manifestCapacity = 64 * 1024;
 constexpr char manifestName[] = "META-INF/MANIFEST.MF";
 constexpr std::size_t manifestNameLength = sizeof manifestName - 1;
+// The longest entry name looked for: a class's file.
+constexpr std::size_t entryNameCapacity = 1024;
 
 unsigned char g_tail[endSearch];
 unsigned char g_packed[manifestCapacity];
@@ -112,9 +114,24 @@ void parseMain(const unsigned char* text, std::size_t length, JarManifest& m)
 
 }  // namespace
 
-JarRead readJarManifest(const ByteSource& source, JarManifest& manifest)
+namespace {
+
+// The name, exactly, or case aside (the manifest's).
+bool nameIs(const unsigned char* name, std::size_t length, const char* wanted, bool anyCase)
 {
-    manifest = {};
+    if (length != std::strlen(wanted))
+        return false;
+    if (anyCase)
+        return length == manifestNameLength && sameName(name, length);
+    return std::memcmp(name, wanted, length) == 0;
+}
+
+// Finds the entry of the central directory named wanted; its bytes go to
+// out (capacity) when out is not null.
+JarRead findEntry(const ByteSource& source, const char* wanted, bool anyCase, unsigned char* out,
+                  std::size_t capacity, std::size_t& length)
+{
+    length = 0;
     if (source.size < endRecordSize)
         return JarRead::noZip;
     std::size_t tailLength = source.size < endSearch ? static_cast<std::size_t>(source.size)
@@ -135,26 +152,29 @@ JarRead readJarManifest(const ByteSource& source, JarManifest& manifest)
     const unsigned char* record = g_tail + end;
     unsigned entries = le16(record + 10);
     std::uint64_t at = le32(record + 16);
+    const std::size_t wantedLength = std::strlen(wanted);
     for (unsigned i = 0; i < entries; ++i) {
         unsigned char header[46];
         if (!source.read(source, at, header, sizeof header) || le32(header) != 0x02014b50u)
             return JarRead::damaged;
         std::size_t nameLength = le16(header + 28);
         std::size_t skip = nameLength + le16(header + 30) + le16(header + 32);
-        unsigned char name[manifestNameLength];
-        bool isManifest = nameLength == manifestNameLength &&
-                          source.read(source, at + 46, name, nameLength) &&
-                          sameName(name, nameLength);
+        unsigned char name[entryNameCapacity];
+        bool isWanted = nameLength == wantedLength && nameLength <= sizeof name &&
+                        source.read(source, at + 46, name, nameLength) &&
+                        nameIs(name, nameLength, wanted, anyCase);
         at += 46 + skip;
-        if (!isManifest)
+        if (!isWanted)
             continue;
+        if (out == nullptr)
+            return JarRead::ok;
         unsigned method = le16(header + 10);
         std::uint32_t packed = le32(header + 20);
         std::uint32_t size = le32(header + 24);
         std::uint64_t local = le32(header + 42);
         if (method != 0 && method != 8)
             return JarRead::unsupported;
-        if (packed > manifestCapacity || size > manifestCapacity)
+        if (packed > sizeof g_packed || size > capacity)
             return JarRead::tooLarge;
         unsigned char localHeader[30];
         if (!source.read(source, local, localHeader, sizeof localHeader) ||
@@ -163,21 +183,43 @@ JarRead readJarManifest(const ByteSource& source, JarManifest& manifest)
         std::uint64_t data = local + 30 + le16(localHeader + 26) + le16(localHeader + 28);
         if (!source.read(source, data, g_packed, packed))
             return JarRead::damaged;
-        std::size_t length = packed;
+        length = packed;
         if (method == 0) {
-            std::memcpy(g_manifest, g_packed, packed);
+            std::memcpy(out, g_packed, packed);
         } else {
-            InflateResult inflated = inflateRaw(g_packed, packed, g_manifest, sizeof g_manifest,
-                                                length);
+            InflateResult inflated = inflateRaw(g_packed, packed, out, capacity, length);
             if (inflated == InflateResult::tooLong)
                 return JarRead::tooLarge;
             if (inflated != InflateResult::ok)
                 return JarRead::damaged;
         }
-        parseMain(g_manifest, length, manifest);
         return JarRead::ok;
     }
     return JarRead::noManifest;
+}
+
+}  // namespace
+
+JarRead readJarManifest(const ByteSource& source, JarManifest& manifest)
+{
+    manifest = {};
+    std::size_t length = 0;
+    JarRead read = findEntry(source, manifestName, true, g_manifest, sizeof g_manifest, length);
+    if (read == JarRead::ok)
+        parseMain(g_manifest, length, manifest);
+    return read;
+}
+
+JarRead readJarEntry(const ByteSource& source, const char* name, unsigned char* out,
+                     std::size_t capacity, std::size_t& length)
+{
+    return findEntry(source, name, false, out, capacity, length);
+}
+
+bool jarHoldsEntry(const ByteSource& source, const char* name)
+{
+    std::size_t length = 0;
+    return findEntry(source, name, false, nullptr, 0, length) == JarRead::ok;
 }
 
 const char* jarReadText(JarRead read)

@@ -27,5 +27,13 @@ enum class JarRead {
 
 JarRead readJarManifest(const ByteSource& source, JarManifest& manifest);
 
+// The bytes of the entry of that exact name (at most 64 KiB packed), into
+// out; noManifest stands for no such entry.
+JarRead readJarEntry(const ByteSource& source, const char* name, unsigned char* out,
+                     std::size_t capacity, std::size_t& length);
+
+// Whether the jar's directory lists an entry of that exact name.
+bool jarHoldsEntry(const ByteSource& source, const char* name);
+
 // The reason in a user's words.
 const char* jarReadText(JarRead read);

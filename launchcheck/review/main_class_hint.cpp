@@ -21,6 +21,59 @@ char g_lookedIn[512];
 char g_firstLine[3 * shownCapacity + 64];
 int g_read;
 int g_naming;
+const char* g_mainClass;
+const char* g_workingDirectory;
+// The first entry holding the class written, and whether the VM reads it
+// through a path beyond ASCII in the ANSI code page.
+char g_holder[shownCapacity + 64];
+int g_holding;
+bool g_holderLossy;
+// Jars whose Main-Class is the class written, though they lack its file.
+int g_stale;
+char g_staleLine[3 * shownCapacity + 64];
+
+bool beyondAscii(const char* text)
+{
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+// The VM reads a relative entry through the working directory.
+bool readThroughLossyPath(const char* entry)
+{
+    if (!launcherPathsInAnsi())
+        return false;
+    const bool absolute = entry[0] == '/' || entry[0] == '\\' || (entry[0] != '\0' && entry[1] == ':');
+    return beyondAscii(entry) || (!absolute && beyondAscii(g_workingDirectory));
+}
+
+void noteHolder(const char* entry, const char* how)
+{
+    if (g_holding++ > 0)
+        return;
+    char shown[shownCapacity];
+    escapeInto(entry, std::strlen(entry), shown, sizeof shown);
+    std::snprintf(g_holder, sizeof g_holder, "%s holds it (%s)", shown, how);
+    g_holderLossy = readThroughLossyPath(entry);
+}
+
+// A folder entry holding the class's file, as the VM would find it.
+void probeFolder(const char* entry)
+{
+    char file[LaunchSettings::optionsCapacity + LaunchSettings::mainClassCapacity + 16];
+    int length = std::snprintf(file, sizeof file, "%s/%s.class", entry, g_mainClass);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof file)
+        return;
+    for (char* c = file + std::strlen(entry) + 1; *c != '\0'; ++c) {
+        if (*c == '.' && std::strcmp(c, ".class") != 0)
+            *c = '/';
+    }
+    if (probePath(file) == PathKind::file)
+        noteHolder(entry, "the class's file below it");
+}
 
 void appendLookedIn(const char* shown)
 {
@@ -33,6 +86,8 @@ void readEntry(const char* entry, std::size_t length)
 {
     std::memcpy(g_entry, entry, length);
     g_entry[length] = '\0';
+    if (length > 0 && probePath(g_entry) == PathKind::folder)
+        probeFolder(g_entry);
     if (length == 0 || probePath(g_entry) != PathKind::file)
         return;
     ByteSource source;
@@ -57,6 +112,37 @@ void readEntry(const char* entry, std::size_t length)
         return;
     }
     reportBracketed(label, g_manifest.mainClass);
+    if (std::strcmp(g_manifest.mainClass, g_mainClass) == 0) {
+        // Already written: nothing to write instead, whether the jar holds it or not.
+        char file[LaunchSettings::mainClassCapacity + 8];
+        std::snprintf(file, sizeof file, "%s", g_mainClass);
+        for (char* c = file; *c != '\0'; ++c) {
+            if (*c == '.')
+                *c = '/';
+        }
+        std::strncat(file, ".class", sizeof file - std::strlen(file) - 1);
+        ByteSource jar;
+        bool holds = false;
+        if (openFileSource(g_entry, jar)) {
+            holds = jarHoldsEntry(jar, file);
+            closeFileSource(jar);
+        }
+        if (holds) {
+            reportNote("  the class java_mainclass names: this jar holds it");
+            noteHolder(g_entry, "its manifest's Main-Class");
+        } else {
+            reportNote("  the class java_mainclass names, but the jar holds no file of it (a stale");
+            reportNote("  manifest, or the class left out of the jar)");
+            if (g_stale++ == 0) {
+                char written[shownCapacity];
+                escapeInto(g_mainClass, std::strlen(g_mainClass), written, sizeof written);
+                std::snprintf(g_staleLine, sizeof g_staleLine,
+                              "%s names Main-Class %s, the class written, but holds no file of it",
+                              shown, written);
+            }
+        }
+        return;
+    }
     char mainClass[shownCapacity];
     escapeInto(g_manifest.mainClass, std::strlen(g_manifest.mainClass), mainClass, sizeof mainClass);
     char line[shownCapacity + 64];
@@ -69,11 +155,17 @@ void readEntry(const char* entry, std::size_t length)
 
 }  // namespace
 
-void reportMainClassHint(const char* classPath, char separator, char* why, std::size_t capacity)
+void reportMainClassHint(const char* classPath, char separator, const char* mainClass,
+                         const char* workingDirectory, char* why, std::size_t capacity)
 {
     g_lookedIn[0] = '\0';
     g_read = 0;
     g_naming = 0;
+    g_holding = 0;
+    g_holderLossy = false;
+    g_stale = 0;
+    g_mainClass = mainClass;
+    g_workingDirectory = workingDirectory;
     bool heading = false;
     for (const char* at = classPath;;) {
         const char* end = std::strchr(at, separator);
@@ -91,9 +183,37 @@ void reportMainClassHint(const char* classPath, char separator, char* why, std::
             break;
         at = end + 1;
     }
+    std::size_t used = std::strlen(why);
+    if (g_holding > 0 && g_holderLossy) {
+        if (!heading)
+            reportHeading("The main class on the class path");
+        // The working directory is the launcher's folder.
+        static char folder[3 * 32768];
+        if (!pathReportText(workingDirectory, folder, sizeof folder))
+            escapeInto(workingDirectory, std::strlen(workingDirectory), folder, shownCapacity);
+        reportNote("the launcher's folder is named with letters beyond ASCII, which the launcher");
+        reportNote("  hands the VM in the machine's ANSI code page: a VM that reads paths as UTF-8");
+        reportNote("  (the Windows test VM does) then finds nothing on the class path; stamp the");
+        reportNote("  launchers with a manifest that chooses the UTF-8 code page (recommended.manifest");
+        reportNote("  with its UTF-8 lines turned on: launchstamp --manifest)");
+        std::snprintf(why + used, capacity - used,
+                      "; %s, but the folder's name (%s) holds letters beyond ASCII, which the VM "
+                      "cannot read its class path through in the ANSI code page: stamp the "
+                      "launchers with a manifest that chooses the UTF-8 code page (launchstamp "
+                      "--manifest)",
+                      g_holder, folder);
+        return;
+    }
+    if (g_holding > 0) {
+        std::snprintf(why + used, capacity - used, "; %s, yet the VM did not find it there", g_holder);
+        return;
+    }
+    if (g_stale > 0) {
+        std::snprintf(why + used, capacity - used, "; %s", g_staleLine);
+        return;
+    }
     if (g_read == 0)
         return;
-    std::size_t used = std::strlen(why);
     if (g_naming == 0) {
         reportNote("no jar on the class path names a Main-Class");
         std::snprintf(why + used, capacity - used, "; no jar on it names a Main-Class (looked in %s)",

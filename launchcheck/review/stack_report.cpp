@@ -11,6 +11,8 @@
 
 #include "platform/stack_limit.h"
 #include "report.h"
+#include "stack_size.h"
+#include "warnings.h"
 
 namespace {
 
@@ -94,6 +96,24 @@ void stampValue(char* out, std::size_t capacity, unsigned long long bytes)
 }
 
 }  // namespace
+
+bool reportReserveBeyondReach(const LauncherBuild& build)
+{
+    if (!build.known || !build.windows || build.bits != 32 || build.stackReserve <= stackReserveMost32)
+        return false;
+    reportHeading("Stack of main");
+    reportSize("reserve in the launcher's header", build.stackReserve);
+    char size[32], warning[warningCapacity];
+    sizeText(size, sizeof size, build.stackReserve);
+    std::snprintf(warning, sizeof warning,
+                  "the launcher's stack reserve of %s is more than the 1016 MiB a 32-bit "
+                  "launcher's first thread can reserve: it never reaches main (under Wine it "
+                  "hangs before its first line); stamp it with launchstamp --stack-size 1016m "
+                  "or less",
+                  size);
+    reportWarning(warning);
+    return true;
+}
 
 StackVerdict reportMainStack(const LauncherBuild& build, const char* options)
 {

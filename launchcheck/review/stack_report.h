@@ -17,3 +17,8 @@ enum class StackVerdict {
 // or -XX:ThreadStackSize, says what the VM does with main's thread and
 // names the way out.
 StackVerdict reportMainStack(const LauncherBuild& build, const char* options);
+
+// A 32-bit Windows launcher whose reserve is more than its first thread can
+// get never reaches main: prints "Stack of main" with a warning and says
+// true; false, printing nothing, for any other launcher.
+bool reportReserveBeyondReach(const LauncherBuild& build);

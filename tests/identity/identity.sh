@@ -370,6 +370,10 @@ rows=(
     "MANIFEST|cut|$manifest_line: not XML (line 9: Premature end of data in tag assembly line 8)"
     "MANIFEST|html|$manifest_line: its root element is no assembly of urn:schemas-microsoft-com:asm.v1"
 )
+# The 32-bit launchers' most: make checks for both widths, which make dist
+# builds; a 32-bit tree's own configuration checks for its width.
+past32_line="STACK_SIZE is more than the 1016m a 32-bit launcher's first thread can reserve: at most 1016m"
+case $toolchain in *i686*) rows+=("STACK_SIZE|1017m|$past32_line") ;; esac
 spoil() {
     rm -rf "$tree/bad folder"
     mkdir -p "$tree/bad folder"

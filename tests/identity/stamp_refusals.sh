@@ -133,6 +133,14 @@ for bound in "${stack_bounds[@]}"; do
     [ "${bound#*|}" != - ] || rows+=("1|both|app.exe|app.exe|$stack_line|--stack-size|${bound%|*}")
 done
 
+# A 32-bit launcher's first thread gets at most 1016m (PE32's magic 0x10b).
+if [ "$(od -An -j $((pe + 24)) -N 2 -tu2 "$in/app.exe" | tr -d ' ')" = 267 ]; then
+    rows+=("1|both|app.exe|app.exe|Program file IN cannot be stamped: it is a 32-bit launcher, whose first thread can reserve at most 1016m of stack|--stack-size|1017m"
+           "1|both|app.exe|app.exe|Program file IN cannot be stamped: it is a 32-bit launcher, whose first thread can reserve at most 1016m of stack|--stack-size|1024m"
+           "1|both|app.exe|app.exe|Program file IN cannot be stamped: it is a 32-bit launcher, whose first thread can reserve at most 1016m of stack|--stack-size|1019m"
+           "1|both|app.exe|app.exe|Program file IN cannot be stamped: it is a 32-bit launcher, whose first thread can reserve at most 1016m of stack|--stack-size|1048576k")
+fi
+
 # The tool to run and how it names a path: the build machine's as it stands,
 # the Windows one under Wine through drive Z:.
 use_tool() {

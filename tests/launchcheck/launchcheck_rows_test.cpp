@@ -1145,7 +1145,8 @@ Row realVmRow(const VmCase& c)
                                           "or the sanitizers)");
                    for (const char* file : {"Hello.class", "NotStatic.class"})
                        f.place(std::string(HELLO_CLASSES) + "/" + file, std::string("classes/") + file);
-                   for (const char* jar : {"hello.jar", "app.jar", "main.jar", "tool.jar", "letter.jar"})
+                   for (const char* jar : {"hello.jar", "app.jar", "main.jar", "tool.jar", "letter.jar",
+                                            "stale.jar"})
                        f.place(std::string(FIXTURE_JARS) + "/" + jar, std::string("lib/") + jar);
 #ifdef _WIN32
                    f.place(vm, vmFile);
@@ -1296,6 +1297,13 @@ TEST(LaunchCheck, RealVmDryRun)
                      absent});
     cases.back().lastLineHas =
         "; no jar on it names a Main-Class (looked in lib/hello.jar, lib/app.jar)";
+    // A stale manifest names the class written: nothing to write, the jar lacks it.
+    cases.push_back({"dry_run_main_class_named_but_not_held", 4, 4,
+                     {"the class java_mainclass names, but the jar holds no file of it"},
+                     "-Djava.class.path=lib/stale.jar"});
+    cases.back().lastLineHas = "Hello is not on the class path (lib/stale.jar); lib/stale.jar names "
+                               "Main-Class Hello, the class written, but holds no file of it, the "
+                               "launcher prints";
     for (const char* option : {"-cp", "-classpath", "--class-path"}) {
         cases.push_back({option, 4, 4,
                          {skipped, "write instead: -Djava.class.path=classes", notOnPath},
@@ -1377,6 +1385,191 @@ TEST(LaunchCheck, RealVmClassNames)
             }
             runRow(row);
         }
+    }
+}
+
+// The dry run's VM runs on a thread with the launcher's stack: a launcher
+// stamped with a reserve and -Xss within it runs a deep recursion in main,
+// and the check, whose own program has another reserve, says the same
+// status. Linux: the shell's ulimit -s, the same for both.
+TEST(LaunchCheck, RealVmStampedStack)
+{
+    struct StackCase {
+        const char* name;
+        const char* reserve;  // launchstamp --stack-size, or "" for the linked one
+        const char* xss;      // -Xss, or ""
+        int depth;
+    };
+    const StackCase cases[] = {
+        {"stack_linked_reserve", "", "", 100},
+        {"stack_16m_xss_16m", "16m", "-Xss16m", 100000},
+        {"stack_64m_xss_16m", "64m", "-Xss16m", 100000},
+        {"stack_256m_xss_64m", "256m", "-Xss64m", 100000},
+        {"stack_1m_xss_512k", "1m", "-Xss512k", 100},
+    };
+    for (const StackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VmCase vm = {c.name, -1, 0, {}, std::string("-Djava.class.path=classes -Ddepth=") +
+                                            std::to_string(c.depth) + " " + c.xss,
+                     "java_mainclass=Deep"};
+        vm.extra = [c](const Folder& f) {
+            f.place(std::string(HELLO_CLASSES) + "/Deep.class", "classes/Deep.class");
+#ifdef _WIN32
+            if (c.reserve[0] == '\0')
+                return;
+            for (int build = 0; build < 2; ++build) {
+                std::string program = f.program(build);
+                std::string linked = program + ".linked";
+                ASSERT_TRUE(MoveFileA(program.c_str(), linked.c_str()));
+                ProgramRun stamp = runProgram(buildTreePath(LAUNCHSTAMP),
+                                              {linked, program, "--stack-size", c.reserve}, elsewhere());
+                ASSERT_EQ(stamp.status, 0) << stamp.output << stamp.errorOutput;
+                DeleteFileA(linked.c_str());
+            }
+#endif
+        };
+        Row row = realVmRow(vm);
+#ifdef _WIN32
+        row.launcherOutputHas = "recursion of depth " + std::to_string(c.depth) + " returned";
+#else
+        (void)c.reserve;
+#endif
+        runRow(row);
+    }
+}
+
+#if defined(_WIN32) && !defined(_WIN64)
+// A 32-bit launcher whose header reserves more stack than the loader gives
+// its first thread never reaches its first line (under Wine it hangs): the
+// check says so at once, with no status, and starts no child that would
+// hang as well. 1016m is the most that starts (measured).
+TEST(LaunchCheck, StackReserveBeyondThe32BitReach)
+{
+    std::string folder = makeScratchFolder("stack_beyond_reach");
+    std::string program = joinPath(folder, "viewer_c.exe");
+    std::string bytes = readFile(buildTreePath(CONLAUNCHER));
+    auto at = [&bytes](std::size_t offset) {
+        return std::size_t(static_cast<unsigned char>(bytes[offset])) |
+               std::size_t(static_cast<unsigned char>(bytes[offset + 1])) << 8;
+    };
+    const std::size_t reserve = at(0x3c) + 24 + 72;
+    for (unsigned long long size : {1017ull << 20, 1024ull << 20}) {
+        SCOPED_TRACE(size);
+        for (int i = 0; i < 4; ++i)
+            bytes[reserve + i] = char(size >> (8 * i));
+        writeFile(program, bytes);
+        copyFile(buildTreePath(STANDIN_VM), joinPath(folder, "jvm.dll"));
+        writeFile(joinPath(folder, "viewer.properties"),
+                  "java_jvmpath=jvm.dll\njava_options=-Dx=1\njava_mainclass=Hello\n");
+        ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {program}, elsewhere());
+        EXPECT_EQ(check.status, 9) << check.output;
+        EXPECT_NE(check.output.find("warning: the launcher's stack reserve of " +
+                                    std::to_string(size >> 20) +
+                                    " MiB is more than the 1016 MiB a 32-bit launcher's first "
+                                    "thread can reserve"),
+                  std::string::npos)
+            << check.output;
+        EXPECT_EQ(lastLine(check.output),
+                  "no status: the launcher does not start: its stack reserve is more than a "
+                  "32-bit launcher's first thread can reserve (see Stack of main)");
+    }
+}
+#endif
+
+// A real application, ANTLR 2.7.7 behind an adapter main, laid out as the
+// guide says: lib/grammar.jar, whose manifest Class-Path names antlr.jar,
+// beside lib/antlr.jar. A jar missing where the VM looks is a warning on
+// the last line, and the status is the one the launcher ends with: main
+// names a class of it and ends with NoClassDefFoundError.
+TEST(LaunchCheck, RealVmRealApplication)
+{
+#ifdef _WIN32
+    const std::string separator = ";";
+#else
+    const std::string separator = ":";
+#endif
+    const std::string antlr = ANTLR_JAR;
+    // The Windows test VM follows the Class-Path of a jar named with
+    // backslashes only (measured): the guide's form.
+    const std::string grammar = native("lib/grammar.jar");
+    const std::string classPathWarning =
+        native("lib/antlr.jar") + ", which the manifest Class-Path of " + grammar +
+        " names, does not exist: the VM follows that Class-Path, so main ends with "
+        "NoClassDefFoundError at a class it needs from it";
+    const std::string names = "com.example.grammar.Main names antlr.Tool, which no entry of the "
+                              "class path holds (";
+    struct AppCase {
+        const char* name;
+        int status;
+        std::string classPath;
+        bool antlrThere;
+        std::string lastLineHas;
+        std::string warning;
+    };
+    const AppCase cases[] = {
+        {"antlr_healthy", 0, grammar, true,
+         "calling com.example.grammar.Main.main", ""},
+        {"antlr_class_path_jar_missing", 5, grammar + separator + native("lib/antlr-2.7.7.jar"),
+         false, names + native("lib/antlr-2.7.7.jar") + " does not exist)",
+         "class path entry " + native("lib/antlr-2.7.7.jar") + " does not exist"},
+        // Named on the class path and by the Class-Path: one jar, one warning.
+        {"antlr_jar_missing_named_twice", 5, native("lib/antlr.jar") + separator + grammar, false,
+         names + native("lib/antlr.jar") + " does not exist): main ends with NoClassDefFoundError "
+                 "when it reaches it; 1 warning: class path entry " + native("lib/antlr.jar") +
+                 " does not exist, the launcher prints",
+         "class path entry " + native("lib/antlr.jar") + " does not exist"},
+        {"antlr_manifest_class_path_jar_missing", 5, grammar, false,
+         names + native("lib/antlr.jar") + " does not exist): main ends with NoClassDefFoundError when it "
+                 "reaches it; 1 warning: " + classPathWarning,
+         classPathWarning},
+    };
+    for (const AppCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VmCase vm = {c.name, c.status, c.status,
+                     {"java.class.path: " + c.classPath},
+                     "-Djava.class.path=" + c.classPath + " -Dgrammar.file=expr.g",
+                     "java_mainclass=com.example.grammar.Main"};
+        vm.extra = [c, antlr](const Folder& f) {
+            f.place(GRAMMAR_JAR, "lib/grammar.jar");
+            f.place(GRAMMAR_FILE, "expr.g");
+            if (c.antlrThere)
+                f.place(antlr, "lib/antlr.jar");
+        };
+        vm.lastLineHas = c.lastLineHas;
+        if (!c.warning.empty())
+            vm.reportHas.push_back("warning: " + c.warning);
+        Row row = realVmRow(vm);
+        auto lay = row.lay;
+        row.lay = [lay, antlr](const Folder& f) {
+            if (antlr.empty())
+                return std::string("no /usr/share/java/antlr.jar: scripts/setup.sh installs libantlr-java");
+            return lay(f);
+        };
+        if (c.status == 0)
+            row.launcherOutputHas = "ANTLR 2.7.7 read expr.g: parser written to generated";
+#ifdef _WIN32
+        if (c.status != 0) {
+            // The Windows test VM's launcher ends this path with a crash
+            // until its own mend: the check alone, with the status the
+            // mended launcher ends with.
+            Folder folder;
+            folder.launchers = makeScratchFolder(c.name);
+            copyFile(buildTreePath(CONLAUNCHER), folder.program(0));
+            std::string skip = row.lay(folder);
+            if (!skip.empty())
+                GTEST_SKIP() << skip;
+            ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {folder.program(0)}, elsewhere());
+            EXPECT_EQ(check.status, 5) << check.output;
+            EXPECT_NE(lastLine(check.output).find(c.lastLineHas), std::string::npos) << check.output;
+            EXPECT_NE(lastLine(check.output).find(", the launcher prints: the application's main "
+                                                  "ended with an exception"),
+                      std::string::npos)
+                << check.output;
+            EXPECT_NE(check.output.find("warning: " + c.warning), std::string::npos) << check.output;
+            continue;
+        }
+#endif
+        runRow(row);
     }
 }
 
@@ -2009,7 +2202,15 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
     struct CodePageCase {
         VmCase vm;
         bool ownManifest;  // the launchers built with the UTF-8 manifest
+        std::vector<std::string> lacks = {};
     };
+    // The Windows test VM reads the ANSI bytes of such a folder as UTF-8 and
+    // finds nothing on the class path: the check names the folder and the
+    // manifest, never the class already written.
+    const std::string utf8Way = "holds letters beyond ASCII, which the VM cannot read its class "
+                                "path through in the ANSI code page: stamp the launchers with a "
+                                "manifest that chooses the UTF-8 code page (launchstamp --manifest)";
+    const std::string jarPath = "-Djava.class.path=lib/main.jar";
     std::vector<CodePageCase> cases = {
         {{"utf8_launcher_beyond_ascii", 0, 0,
           {"code page: UTF-8", started}, path},
@@ -2047,7 +2248,21 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
           path, "java_mainclass=Hello", {}, beside(instruction)},
          false},
         {{"ansi_launcher_beyond_ascii", -1, -1, {"configuration path"}, path}, false},
+        {{"ansi_launcher_folder_keeps_the_class_path", 4, 4,
+          {"the launcher's folder is named with letters beyond ASCII"}, path},
+         false},
+        {{"ansi_launcher_folder_keeps_the_jar", 4, 4,
+          {"the class java_mainclass names: this jar holds it"}, jarPath},
+         false, {"write instead: java_mainclass=Hello", "write java_mainclass"}},
+        {{"utf8_launcher_folder_reads_the_jar", 0, 0, {"code page: UTF-8", started}, jarPath},
+         true},
     };
+    for (CodePageCase& c : cases) {
+        if (std::string(c.vm.name) == "ansi_launcher_folder_keeps_the_class_path")
+            c.vm.lastLineHas = "; classes holds it (the class's file below it), but the folder's name";
+        if (std::string(c.vm.name) == "ansi_launcher_folder_keeps_the_jar")
+            c.vm.lastLineHas = "; lib/main.jar holds it (its manifest's Main-Class), but the folder's name";
+    }
     for (const CodePageCase& c : cases) {
         Row row = realVmRow(c.vm);
         // Agreement is all these rows ask where the status is -1.
@@ -2056,6 +2271,12 @@ TEST(LaunchCheck, RealVmDryRunInTheLaunchersCodePage)
         if (c.ownManifest) {
             row.launchers = {CONLAUNCHER_UTF8, GUILAUNCHER_UTF8};
             row.reportLacks = {"from the file beside it"};
+        }
+        row.reportLacks.insert(row.reportLacks.end(), c.lacks.begin(), c.lacks.end());
+        if (c.vm.windowsStatus == 4) {
+            row.reportHas.push_back(utf8Way);
+            row.reportHas.push_back("  launchers with a manifest that chooses the UTF-8 code page "
+                                    "(recommended.manifest");
         }
         row.launcherOutputHas = c.vm.windowsStatus == 0 ? "hello from the checked folder" : "";
         runRow(row);

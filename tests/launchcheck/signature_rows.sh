@@ -99,7 +99,8 @@ done
 signer='CN=Lexicon B\xC3\xBCro, O=S\xC3\xB8ren'"'"'s Team, C=DK'
 trust='  (whether the signer'"'"'s certificate chain is trusted is for Windows to judge: this check does not follow it)'
 unchanged="  since signing: unchanged (the file's SHA-256 digest is the signed one)"
-changed="  since signing: changed after signing: the file's SHA-256 digest no longer matches the signed one"
+warning="the launcher's signature no longer matches it (changed after signing): Windows takes it as a file with a bad signature; sign it again after the last change"
+changed="  since signing: changed after signing: the file's SHA-256 digest no longer matches the signed one~  warning: $warning"
 # What Wine's own WinVerifyTrust answers (measured; Windows would call the
 # throwaway keys an untrusted root), and the note that says whose it is.
 wine="~  (under Wine: this is Wine's WinVerifyTrust answering, not Windows')"
@@ -115,8 +116,8 @@ rows=(
     "code-flipped|~  signature: Authenticode, SHA-256~  signed by: $signer~$changed~$trust$bad"
     "header-flipped|~  signature: Authenticode, SHA-256~  signed by: $signer~$changed~$trust$bad"
     "checksum-flipped|~  signature: Authenticode, SHA-256~  signed by: $signer~$unchanged~$trust$valid"
-    "appended|~  signature: Authenticode, SHA-256~  signed by: $signer~  since signing: changed after signing: 4 bytes follow the certificate table~$trust$none"
-    "table-grown|~  signature: Authenticode, SHA-256~  signed by: $signer~  since signing: changed after signing: the certificate table's entries take $table_size bytes (each rounded to 8) of its $grown~$trust$valid"
+    "appended|~  signature: Authenticode, SHA-256~  signed by: $signer~  since signing: changed after signing: 4 bytes follow the certificate table~  warning: $warning~$trust$none"
+    "table-grown|~  signature: Authenticode, SHA-256~  signed by: $signer~  since signing: changed after signing: the certificate table's entries take $table_size bytes (each rounded to 8) of its $grown~  warning: $warning~$trust$valid"
     "cut|~  signature: unreadable (the certificate table does not hold an Authenticode signature that reads)~  Wine says: another verdict (0x0000007a)$wine"
     "other-kind|~  signature: not Authenticode (the certificate table holds another kind)$none"
     "garbled|~  signature: unreadable (the certificate table does not hold an Authenticode signature that reads)~  Wine says: another verdict (0x8009310b)$wine"
@@ -124,8 +125,20 @@ rows=(
 for row in "${rows[@]}"; do
     name=${row%%|*}
     expected=$(printf '%s' "${row#*|}" | tr '~' '\n' | sed 1d)
-    said=$({ "$LAUNCHER_WINE" "$work/launchcheck.exe" --no-dry-run "C:\\$folder\\$name.exe" 2>&1 || true; } |
-        tr -d '\r' | sed -n '/^Signature$/,/^[A-Z]/p' | sed '1d;$d')
+    report=$({ "$LAUNCHER_WINE" "$work/launchcheck.exe" --no-dry-run "C:\\$folder\\$name.exe" 2>&1 || true; } |
+        tr -d '\r')
+    said=$(printf '%s\n' "$report" | sed -n '/^Signature$/,/^[A-Z]/p' | sed '1d;$d')
+    # A signature that no longer matches is named on the last line as well.
+    last=$(printf '%s\n' "$report" | tail -n 1)
+    case $expected in
+        *"warning: $warning"*) case $last in
+            *"1 warning: $warning"*) ;;
+            *) fail "$name: the last line names no changed signature: $last" ;;
+            esac ;;
+        *) case $last in
+            *"$warning"*) fail "$name: the last line names a changed signature: $last" ;;
+            esac ;;
+    esac
     if [ "$said" = "$expected" ]; then
         echo "ok: $name"
     else
