@@ -62,11 +62,14 @@ void follow(int jar, int depth)
     }
     for (const char* at = list; *at != '\0';) {
         std::size_t length = std::strcspn(at, " ");
-        if (length > 0 && folder + length < pathCapacity) {
+        // An entry from the root is a URL path of its own: the runtime
+        // resolves it against the jar's URL to itself.
+        const std::size_t base = *at == '/' ? 0 : folder;
+        if (length > 0 && base + length < pathCapacity) {
             char joined[pathCapacity];
-            std::memcpy(joined, path, folder);
-            std::memcpy(joined + folder, at, length);
-            add(joined, folder + length, jar, depth + 1);
+            std::memcpy(joined, path, base);
+            std::memcpy(joined + base, at, length);
+            add(joined, base + length, jar, depth + 1);
         }
         at += length;
         while (*at == ' ')
