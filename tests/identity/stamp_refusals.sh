@@ -68,12 +68,19 @@ long=$(printf 'x%.0s' $(seq 1024))
 stack_line="--stack-size is not a size from 64k to 1024m: digits, then k or m (for example 64m)"
 # --stack-size at each side of its two bounds: the reserve the program gets
 # (bytes), or - where the tool refuses it.
+# A 32-bit launcher (PE32's magic 0x10b) takes at most 1016m, refused below.
+wide_32=
+[ "$(od -An -j $((pe + 24)) -N 2 -tu2 "$in/app.exe" | tr -d ' ')" != 267 ] || wide_32=yes
 stack_bounds=(
     "63k|-"
     "64k|65536"
-    "1024m|1073741824"
     "1025m|-"
 )
+if [ -n "$wide_32" ]; then
+    stack_bounds+=("1016m|1065353216")
+else
+    stack_bounds+=("1024m|1073741824")
+fi
 version_line="--product-version is not one to four numbers from 0 to 65535 separated by dots"
 # Each row: status|where (both; linux: a byte no Windows command line can hold; windows: names
 # that differ in case only)|input|output (=IN the input as given, =DOT through its folder's ".",
@@ -133,8 +140,8 @@ for bound in "${stack_bounds[@]}"; do
     [ "${bound#*|}" != - ] || rows+=("1|both|app.exe|app.exe|$stack_line|--stack-size|${bound%|*}")
 done
 
-# A 32-bit launcher's first thread gets at most 1016m (PE32's magic 0x10b).
-if [ "$(od -An -j $((pe + 24)) -N 2 -tu2 "$in/app.exe" | tr -d ' ')" = 267 ]; then
+# A 32-bit launcher's first thread gets at most 1016m.
+if [ -n "$wide_32" ]; then
     rows+=("1|both|app.exe|app.exe|Program file IN cannot be stamped: it is a 32-bit launcher, whose first thread can reserve at most 1016m of stack|--stack-size|1017m"
            "1|both|app.exe|app.exe|Program file IN cannot be stamped: it is a 32-bit launcher, whose first thread can reserve at most 1016m of stack|--stack-size|1024m"
            "1|both|app.exe|app.exe|Program file IN cannot be stamped: it is a 32-bit launcher, whose first thread can reserve at most 1016m of stack|--stack-size|1019m"
