@@ -253,44 +253,33 @@ void reportLeftOut()
         reportNote(" so that a flag the VM keeps locked is refused as the launcher's;");
         reportNote(" an option the check does not know is left out, so that nothing of it can run)");
     }
-    if (has("missing file")) {
+    // Words handed to the VM although the table leaves them out: the VM
+    // refuses them, or nothing of them can run.
+    const struct {
+        const char* key;
+        const char* why;
+    } givenAfterAll[] = {
+        {"missing file",
+         "the file it names does not exist, so nothing of it can run; the VM refuses it as it "
+         "refuses the launcher's"},
+        {"locked flag",
+         "an experimental flag the options before it do not unlock: the VM refuses it before "
+         "anything of it runs, as it refuses the launcher's"},
+        {"refused file",
+         "the file leaves a quote open, and the VM refuses it before it takes any option of it, "
+         "as it refuses the launcher's"},
+        {"refused option",
+         "a runtime of Java 9 or later refuses it before anything of it runs, as it refuses the "
+         "launcher's"},
+        {"missing class",
+         "a first dry run found no class of that name (Class.forName without initialising, where "
+         "the main class is looked up), so nothing of it can run"},
+    };
+    for (const auto& given : givenAfterAll) {
+        if (!has(given.key))
+            continue;
         char line[2 * valueCapacity];
-        std::snprintf(line, sizeof line,
-                      "%s: the file it names does not exist, so nothing of it can run; the VM "
-                      "refuses it as it refuses the launcher's",
-                      record("missing file"));
-        reportFact("given to the VM after all", line);
-    }
-    if (has("locked flag")) {
-        char line[2 * valueCapacity];
-        std::snprintf(line, sizeof line,
-                      "%s: an experimental flag the options before it do not unlock: the VM "
-                      "refuses it before anything of it runs, as it refuses the launcher's",
-                      record("locked flag"));
-        reportFact("given to the VM after all", line);
-    }
-    if (has("refused file")) {
-        char line[2 * valueCapacity];
-        std::snprintf(line, sizeof line,
-                      "%s: the file leaves a quote open, and the VM refuses it before it takes "
-                      "any option of it, as it refuses the launcher's",
-                      record("refused file"));
-        reportFact("given to the VM after all", line);
-    }
-    if (has("refused option")) {
-        char line[2 * valueCapacity];
-        std::snprintf(line, sizeof line,
-                      "%s: a runtime of Java %s refuses it before anything of it runs, as it "
-                      "refuses the launcher's",
-                      record("refused option"), "9 or later");
-        reportFact("given to the VM after all", line);
-    }
-    if (has("missing class")) {
-        char line[2 * valueCapacity];
-        std::snprintf(line, sizeof line,
-                      "%s: a first dry run found no class of that name (Class.forName without "
-                      "initialising, where the main class is looked up), so nothing of it can run",
-                      record("missing class"));
+        std::snprintf(line, sizeof line, "%s: %s", record(given.key), given.why);
         reportFact("given to the VM after all", line);
     }
 }
