@@ -67,8 +67,8 @@ void follow(int jar, int depth)
         const std::size_t base = *at == '/' ? 0 : folder;
         if (length > 0 && base + length < pathCapacity) {
             char joined[pathCapacity];
-            std::memcpy(joined, path, base);
-            std::memcpy(joined + base, at, length);
+            std::snprintf(joined, sizeof joined, "%.*s%.*s", static_cast<int>(base), path,
+                          static_cast<int>(length), at);
             add(joined, base + length, jar, depth + 1);
         }
         at += length;
