@@ -1480,7 +1480,8 @@ TEST(LaunchCheck, StackReserveBeyondThe32BitReach)
 // guide says: lib/grammar.jar, whose manifest Class-Path names antlr.jar,
 // beside lib/antlr.jar. A jar missing where the VM looks is a warning on
 // the last line, and the status is the one the launcher ends with: main
-// names a class of it and ends with NoClassDefFoundError.
+// names a class of it and ends with NoClassDefFoundError. Check and launcher
+// run side by side at both widths: the launcher ends so under Wine too.
 TEST(LaunchCheck, RealVmRealApplication)
 {
 #ifdef _WIN32
@@ -1547,28 +1548,6 @@ TEST(LaunchCheck, RealVmRealApplication)
         };
         if (c.status == 0)
             row.launcherOutputHas = "ANTLR 2.7.7 read expr.g: parser written to generated";
-#ifdef _WIN32
-        if (c.status != 0) {
-            // The Windows test VM's launcher ends this path with a crash
-            // until its own mend: the check alone, with the status the
-            // mended launcher ends with.
-            Folder folder;
-            folder.launchers = makeScratchFolder(c.name);
-            copyFile(buildTreePath(CONLAUNCHER), folder.program(0));
-            std::string skip = row.lay(folder);
-            if (!skip.empty())
-                GTEST_SKIP() << skip;
-            ProgramRun check = runProgram(buildTreePath(LAUNCHCHECK), {folder.program(0)}, elsewhere());
-            EXPECT_EQ(check.status, 5) << check.output;
-            EXPECT_NE(lastLine(check.output).find(c.lastLineHas), std::string::npos) << check.output;
-            EXPECT_NE(lastLine(check.output).find(", the launcher prints: the application's main "
-                                                  "ended with an exception"),
-                      std::string::npos)
-                << check.output;
-            EXPECT_NE(check.output.find("warning: " + c.warning), std::string::npos) << check.output;
-            continue;
-        }
-#endif
         runRow(row);
     }
 }

@@ -5,7 +5,8 @@
 // parser; each way the VM itself raises the exception that ends main (a
 // null dereference, a class missing from the class path or from a jar the
 // manifest names) ends with status 5 and the exception's text, as a thrown
-// one does, never with a fault's status.
+// one does, never with a fault's status; where the jar is missing, the
+// launch check says that status first.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -83,13 +84,15 @@ TEST(RealVmGrammar, AnExceptionTheVmRaisesEndsWithStatus5AndItsText)
         const char* more;
         bool antlrThere;
         const char* text;  // the start of the VM's account on the error stream
+        bool foreseen;     // the launch check's status is the launcher's
     } cases[] = {
+        // What main does with its argument no check can know.
         {"main reads its null argument", "lib\\grammar.jar", " -Dgrammar.how=args", true,
-         "java.lang.NullPointerException"},
+         "java.lang.NullPointerException", false},
         {"a jar of the class path missing", "lib\\adapter.jar;lib\\antlr-2.7.7.jar", "", true,
-         "java.lang.NoClassDefFoundError: antlr/Tool"},
+         "java.lang.NoClassDefFoundError: antlr/Tool", true},
         {"the jar the manifest names missing", "lib\\grammar.jar", "", false,
-         "java.lang.NoClassDefFoundError: antlr/Tool"},
+         "java.lang.NoClassDefFoundError: antlr/Tool", true},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -109,6 +112,19 @@ TEST(RealVmGrammar, AnExceptionTheVmRaisesEndsWithStatus5AndItsText)
             EXPECT_EQ(run.errorOutput.rfind(c.text, 0), 0u) << run.errorOutput;
             EXPECT_EQ(applicationFile(ShippedFolder{folder.folder, ""}, "grammar-result.txt"),
                       "<absent>");
+            if (c.foreseen) {
+                const std::string check = checkProgram();
+                ProgramRun report = runCommandLine(
+                    check, "\"" + check + "\" \"" + folder.program(build) + "\"", folder.folder);
+                EXPECT_EQ(report.status, run.status) << report.output;
+                const std::string last = "the launcher prints: the application's main ended with "
+                                         "an exception\r\n";
+                EXPECT_EQ(report.output.size() >= last.size() &&
+                              report.output.compare(report.output.size() - last.size(),
+                                                    last.size(), last) == 0,
+                          true)
+                    << report.output;
+            }
         }
     }
 }

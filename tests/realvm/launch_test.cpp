@@ -194,19 +194,32 @@ TEST(RealVmLifetime, HowMainEndsGivesItsStatus)
 // reserve (make dist STACK_SIZE): the test builds have 64 MiB, the plain
 // ones the linker's 2 MiB. This VM checks its own stack use against -Xss
 // (128 KiB without it) on that thread too, so a deep recursion needs both;
-// with -Xss past the real reserve, its check misfires at once.
+// with -Xss past the real reserve, its check misfires at main's first calls
+// and the StackOverflowError that leaves main ends with status 5, caught or
+// not (measured at both widths).
 TEST(RealVmLifetime, DeepRecursionInMainNeedsTheLaunchersStackSize)
 {
+    const std::string ended = "the application's main ended with an exception";
     struct Case {
         const char* what;
         bool deepStack;
         const char* xss;
+        const char* mainClass;
         int status;
         const char* recorded;
     } cases[] = {
-        {"2 MiB reserve, -Xss64m", false, " -Xss64m", 5, "<absent>"},
-        {"64 MiB reserve, -Xss64m", true, " -Xss64m", 0, "reached 100000\n"},
-        {"64 MiB reserve, no -Xss", true, "", 0, "StackOverflowError\n"},
+        {"2 MiB reserve, no -Xss", false, "", "Recursing", 0, "StackOverflowError\n"},
+        {"2 MiB reserve, -Xss16m", false, " -Xss16m", "Recursing", 5, "<absent>"},
+        {"2 MiB reserve, -Xss64m", false, " -Xss64m", "Recursing", 5, "<absent>"},
+        {"64 MiB reserve, no -Xss", true, "", "Recursing", 0, "StackOverflowError\n"},
+        {"64 MiB reserve, -Xss16m", true, " -Xss16m", "Recursing", 0, "reached 100000\n"},
+        {"64 MiB reserve, -Xss64m", true, " -Xss64m", "Recursing", 0, "reached 100000\n"},
+        // The error left to leave main.
+        {"2 MiB reserve, no -Xss, uncaught", false, "", "Overflowing", 5, "<absent>"},
+        {"2 MiB reserve, -Xss16m, uncaught", false, " -Xss16m", "Overflowing", 5, "<absent>"},
+        {"64 MiB reserve, no -Xss, uncaught", true, "", "Overflowing", 5, "<absent>"},
+        {"64 MiB reserve, -Xss16m, uncaught", true, " -Xss16m", "Overflowing", 0,
+         "reached 100000\n"},
     };
     for (const Case& c : cases) {
         for (Build build : builds) {
@@ -216,16 +229,22 @@ TEST(RealVmLifetime, DeepRecursionInMainNeedsTheLaunchersStackSize)
                 copyFile(build == Build::console ? DEEP_CONLAUNCHER : DEEP_GUILAUNCHER,
                          folder.program(build));
             }
+            const std::string mainClass = std::string("org.example.shipped.") + c.mainClass;
             writeConfiguration(folder, std::string(baseOptions) + c.xss + " -Ddepth=100000",
-                               "org.example.shipped.Recursing");
+                               mainClass);
 
             ProgramRun run = launchWithErrorOutput(folder, build);
 
-            EXPECT_EQ(run.status, c.status);
-            EXPECT_EQ(applicationFile(folder, "recursing.txt"), c.recorded);
+            EXPECT_EQ(run.status, c.status) << run.output << run.errorOutput;
+            const std::string record =
+                std::string(c.mainClass) == "Recursing" ? "recursing.txt" : "overflowing.txt";
+            EXPECT_EQ(applicationFile(folder, record), c.recorded);
             if (c.status == 5) {
-                EXPECT_NE(run.errorOutput.find("StackOverflowError"), std::string::npos)
+                EXPECT_EQ(run.output, currentDirectoryLine(folder) + launcherLine(ended));
+                EXPECT_NE(run.errorOutput.find("java.lang.StackOverflowError"), std::string::npos)
                     << run.errorOutput;
+            } else {
+                EXPECT_EQ(run.output, currentDirectoryLine(folder));
             }
 
             // The check names the stack main gets, and what -Xss does not change.
@@ -238,10 +257,13 @@ TEST(RealVmLifetime, DeepRecursionInMainNeedsTheLaunchersStackSize)
                                              : "reserve in the launcher's header: 2 MiB (2097152 bytes)"),
                       std::string::npos)
                 << report.output;
-            // -Xss64m past the 2 MiB reserve gets the verdict, within 64 MiB the
+            // -Xss past the 2 MiB reserve gets the verdict, within 64 MiB the
             // note that it gives main no more.
+            const std::string asked = std::string(c.xss).substr(c.xss[0] ? 5 : 0);
+            const std::string mib = asked.empty() ? "" : asked.substr(0, asked.size() - 1);
             const bool pastReserve =
-                report.output.find("-Xss asks for 64 MiB, more than main's 2 MiB") != std::string::npos;
+                !mib.empty() && report.output.find("-Xss asks for " + mib +
+                                                   " MiB, more than main's 2 MiB") != std::string::npos;
             const bool within =
                 report.output.find("-Xss never gives main more than that") != std::string::npos;
             EXPECT_EQ(pastReserve, c.xss[0] != '\0' && !c.deepStack) << report.output;
