@@ -836,12 +836,14 @@ TEST(ClassDataArchive, ArchivePathsAsTheVmReadsThem)
         GTEST_SKIP() << "no real VM in this build";
     const std::string vm = OWN_VM;
     const std::string runtimeArchive = vm.substr(0, vm.rfind('/')) + "/classes.jsa";
-    {
-        SCOPED_TRACE("base:top");
-        Layout l = layOut("archive_base_top", OWN_VM, options(""), "app");
+    // HotSpot sets the string flag alike from = and :=.
+    for (const char* spelling : {"=", ":="}) {
+        SCOPED_TRACE(std::string("base:top, ") + spelling);
+        Layout l = layOut(std::string("archive_base_top") + (spelling[0] == ':' ? "_reset" : ""),
+                          OWN_VM, options(""), "app");
         copyFile(runtimeArchive, joinPath(l.folder, "base.jsa"));
-        const std::string optionText =
-            "-XX:SharedArchiveFile=base.jsa:app.jsa -Djava.class.path=lib/probe.jar";
+        const std::string optionText = std::string("-XX:SharedArchiveFile") + spelling +
+                                       "base.jsa:app.jsa -Djava.class.path=lib/probe.jar";
         writeOptions(l, optionText);
         ProgramRun made = makeArchive(l);
         EXPECT_EQ(made.status, 0) << made.output;
