@@ -137,11 +137,9 @@ bool settingKey(const char* word, char (&key)[optionKeyCapacity])
         length = equals != nullptr ? static_cast<std::size_t>(equals - word) : std::strlen(word);
     } else if (FlagWord flag = parseFlagWord(word); flag.form != FlagForm::notFlag) {
         // -XX:+Name, -XX:-Name, -XX:Name=value and -XX:Name:=value all set
-        // Name; a word of no such form sets nothing.
-        if (flag.form == FlagForm::malformed)
-            return false;
+        // Name; a word of no such form sets nothing, and names "".
         std::size_t nameLength = std::strlen(flag.name);
-        if (nameLength + 4 >= optionKeyCapacity)
+        if (nameLength == 0 || nameLength + 4 >= optionKeyCapacity)
             return false;
         std::memcpy(key, "-XX:", 4);
         std::memcpy(key + 4, flag.name, nameLength + 1);

@@ -358,6 +358,19 @@ TEST(ClassDataArchive, RefusedInOneLineWithNothingWritten)
     }
 }
 
+// Sharing turned off and on again, the last winning as in the VM: made.
+TEST(ClassDataArchive, MadeWithSharingTurnedOnAgain)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    Layout l = layOut("archive_sharing_on_again", OWN_VM,
+                      options("", "-XX:-UseSharedSpaces -XX:+UseSharedSpaces"));
+    ProgramRun made = makeArchive(l);
+    EXPECT_EQ(made.status, 0) << made.output;
+    EXPECT_TRUE(exists(joinPath(l.folder, jsa)));
+    expectNoPart(l.folder);
+}
+
 // Each archive under both modes, beside the launcher's real start.
 TEST(ClassDataArchive, VerdictBesideTheLaunchersStart)
 {

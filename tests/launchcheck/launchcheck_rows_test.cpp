@@ -916,6 +916,7 @@ TEST(LaunchCheck, StackOfMainInEachFormTheVmReads)
         std::string options;
         std::string asks;   // what -Xss is read as; empty: nothing past main's
         const char* stamp;  // the launchstamp value the Windows check advises
+        bool asksNoStack = false;  // options that name no stack size
     } cases[] = {
         {"stack_megabytes", "-Xss64m", "64 MiB", "64m"},
         {"stack_kilobytes_capital", "-Xss65536K", "64 MiB", "64m"},
@@ -930,10 +931,13 @@ TEST(LaunchCheck, StackOfMainInEachFormTheVmReads)
         {"stack_last_one_wins", "-Xss64m -Xss1m", "", ""},
         {"stack_unreadable_one_passed_over", "-Xss64m -Xss1mb", "64 MiB", "64m"},
         {"stack_not_asked", "", "", ""},
+        // Another flag in KiB is no stack; := sets no number (HotSpot refuses it).
+        {"stack_other_flag_in_kib", "-XX:MaxDirectMemorySize=65536", "", "", true},
+        {"stack_thread_stack_size_set_anew", "-XX:ThreadStackSize:=65536", "", "", true},
     };
     for (const Case& c : cases) {
         std::vector<std::string> says = {"Stack of main"};
-        if (c.asks.empty() && !c.options.empty()) {
+        if (c.asks.empty() && !c.options.empty() && !c.asksNoStack) {
             says.push_back(never);
         } else if (!c.asks.empty()) {
             says.push_back("-Xss asks for " + c.asks + ", more than main's " + main);
@@ -955,7 +959,7 @@ TEST(LaunchCheck, StackOfMainInEachFormTheVmReads)
         if (c.asks.empty())
             row.reportLacks = {"-Xss asks for"};
         // Without -Xss, nothing said of it.
-        if (c.options.empty())
+        if (c.options.empty() || c.asksNoStack)
             row.reportLacks.push_back("-Xss never gives");
         runRow(row);
     }
