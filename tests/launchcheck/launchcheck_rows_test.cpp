@@ -618,6 +618,26 @@ std::vector<Row> rows()
          },
          "", false, "option [-Dfrom.argument=1]", nullptr, "", false, {},
          {"-Dfrom.argument=1", "second"}},
+        // -XX words of no form HotSpot sets a flag from set nothing, so neither
+        // gives the other's setting again; nor does a name past the review's
+        // room for it.
+        {"options_xx_words_of_no_form", 0,
+         {"[-XX:no.such]", "[-XX:other.word]", "taken by the VM if it knows the flag"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             f.configure(native(vmFile), standinOptions + " -XX:no.such -XX:other.word", "Hello");
+             return "";
+         },
+         "", false, "", nullptr, "", false, {"given again"}},
+        {"options_xx_name_past_the_key", 0,
+         {"[-XX:" + std::string(200, 'A') + "=2]", "taken by the VM if it knows the flag"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             const std::string flag = " -XX:" + std::string(200, 'A');
+             f.configure(native(vmFile), standinOptions + flag + "=1" + flag + "=2", "Hello");
+             return "";
+         },
+         "", false, "", nullptr, "", false, {"given again"}},
         // Blanks around = stay in the value, for every key.
         {"jvmpath_blanks_around_equals", 2,
          {"java_jvmpath: blanks or a second separator around =",
