@@ -1287,7 +1287,7 @@ TEST(LaunchCheck, RealVmDryRun)
          "-XX:+UseSerialGC -XX:MaxHeapFreeRatio=70 " + path},
         {"dry_run_bare_word", 0, 0, {"a bare word, no option: the VM skips it"}, "stray " + path},
         {"dry_run_heap_given_twice", 0, 0, {"given again as word"}, "-Xmx64m -Xmx96m " + path},
-        {"dry_run_string_flag_set_anew", 0, 0, {"given again as word 2"},
+        {"dry_run_string_flag_set_anew", 0, 0, {"given again as word"},
          "-XX:ErrorFile=first.log -XX:ErrorFile:=second.log " + path},
     };
     // A main class not on the class path: the Main-Class its jars name.
