@@ -18,6 +18,7 @@
 #include "launch_sequence.h"
 #include "launch_settings.h"
 #include "vm_bootstrap.h"
+#include "vm_option_parser.h"
 #include "vm_options.h"
 
 namespace {
@@ -117,12 +118,11 @@ bool classPathNamesFolder(const char* classPath, char* found, std::size_t capaci
 // makes none on top of it.
 bool sharingTurnedOff(const char* word, bool& off)
 {
-    if (std::strcmp(word, "-XX:-UseSharedSpaces") == 0)
-        off = true;
-    else if (std::strcmp(word, "-XX:+UseSharedSpaces") == 0)
-        off = false;
-    else
+    FlagWord flag = parseFlagWord(word);
+    if ((flag.form != FlagForm::on && flag.form != FlagForm::off) ||
+        std::strcmp(flag.name, "UseSharedSpaces") != 0)
         return false;
+    off = flag.form == FlagForm::off;
     return true;
 }
 
@@ -145,10 +145,9 @@ jint JNICALL trainingCreate(JavaVM** vm, void** env, void* initArgs)
     int kept = 0;
     for (int i = 0; i < given->nOptions && i < maxVmOptions; ++i) {
         const char* word = given->options[i].optionString;
-        if (startsWith(word, g_archiveOption)) {
-            archive = word + sizeof g_archiveOption - 1;
+        // = and := alike: the name goes, this start writes the archive.
+        if (flagValue(word, "SharedArchiveFile", archive))
             continue;
-        }
         sharingTurnedOff(word, sharingOff);
         if (startsWith(word, g_classPathOption))
             classPath = word + sizeof g_classPathOption - 1;

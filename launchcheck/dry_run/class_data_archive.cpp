@@ -12,11 +12,11 @@
 #include "jar_manifest.h"
 #include "java_lookup.h"
 #include "report.h"
+#include "vm_option_parser.h"
 #include "warnings.h"
 
 namespace {
 
-const char g_archiveOption[] = "-XX:SharedArchiveFile=";
 const char g_shareOption[] = "-Xshare:";
 const char g_classPathOption[] = "-Djava.class.path=";
 
@@ -131,8 +131,9 @@ bool shareOnAsked()
 
 void noteArchiveOption(const char* word)
 {
-    if (startsWith(word, g_archiveOption, sizeof g_archiveOption - 1)) {
-        std::snprintf(g_archive, sizeof g_archive, "%s", word + sizeof g_archiveOption - 1);
+    const char* archive = nullptr;
+    if (flagValue(word, "SharedArchiveFile", archive)) {
+        std::snprintf(g_archive, sizeof g_archive, "%s", archive);
         g_named = true;
     } else if (startsWith(word, g_shareOption, sizeof g_shareOption - 1)) {
         std::snprintf(g_share, sizeof g_share, "%s", word + sizeof g_shareOption - 1);

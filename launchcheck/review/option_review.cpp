@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "vm_option_parser.h"
+
 namespace {
 
 constexpr char classPathPrefix[] = "-Djava.class.path=";
@@ -133,18 +135,15 @@ bool settingKey(const char* word, char (&key)[optionKeyCapacity])
     if (startsWith(word, "-D")) {
         const char* equals = std::strchr(word, '=');
         length = equals != nullptr ? static_cast<std::size_t>(equals - word) : std::strlen(word);
-    } else if (startsWith(word, "-XX:")) {
-        // -XX:+Name, -XX:-Name and -XX:Name=value all set Name.
-        const char* name = word + 4;
-        if (*name == '+' || *name == '-')
-            ++name;
-        std::size_t nameLength = std::strcspn(name, "=");
-        if (nameLength + 4 >= optionKeyCapacity)
+    } else if (FlagWord flag = parseFlagWord(word); flag.form != FlagForm::notFlag) {
+        // -XX:+Name, -XX:-Name, -XX:Name=value and -XX:Name:=value all set
+        // Name; a word of no such form sets nothing, and names "".
+        std::size_t nameLength = std::strlen(flag.name);
+        if (nameLength == 0 || nameLength + 4 >= optionKeyCapacity)
             return false;
         std::memcpy(key, "-XX:", 4);
-        std::memcpy(key + 4, name, nameLength);
-        key[4 + nameLength] = '\0';
-        return nameLength > 0;
+        std::memcpy(key + 4, flag.name, nameLength + 1);
+        return true;
     } else {
         for (const char* prefix : lastWinsPrefix) {
             if (startsWith(word, prefix))
@@ -176,7 +175,7 @@ OptionVerdict dashVerdict(const char* word)
 {
     if (startsWith(word, classPathPrefix))
         return OptionVerdict::classPath;
-    if (startsWith(word, "-XX:"))
+    if (parseFlagWord(word).form != FlagForm::notFlag)
         return OptionVerdict::advancedOption;
     // Older VMs take a class library in place of or before the runtime's;
     // Java 9 and later refuse it, so the start fails.

@@ -11,6 +11,7 @@
 
 #include "platform/stack_limit.h"
 #include "report.h"
+#include "vm_option_parser.h"
 #include "stack_size.h"
 #include "warnings.h"
 
@@ -63,9 +64,11 @@ unsigned long long requestedStack(const char* options, bool& given)
             given = true;
             if (parseVmSize(at + 4, 1, size))
                 bytes = size;
-        } else if (std::strncmp(at, "-XX:ThreadStackSize=", 20) == 0) {
+        } else if (FlagWord flag = parseFlagWord(at);
+                   flag.form == FlagForm::value && std::strcmp(flag.name, "ThreadStackSize") == 0) {
+            // HotSpot sets a number from = only: -XX:ThreadStackSize:= stops the VM.
             given = true;
-            if (parseVmSize(at + 20, 1024, size))
+            if (parseVmSize(flag.value, 1024, size))
                 bytes = size;
         }
     }

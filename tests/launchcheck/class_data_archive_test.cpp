@@ -358,6 +358,19 @@ TEST(ClassDataArchive, RefusedInOneLineWithNothingWritten)
     }
 }
 
+// Sharing turned off and on again, the last winning as in the VM: made.
+TEST(ClassDataArchive, MadeWithSharingTurnedOnAgain)
+{
+    if (std::string(OWN_VM).empty())
+        GTEST_SKIP() << "no real VM in this build";
+    Layout l = layOut("archive_sharing_on_again", OWN_VM,
+                      options("", "-XX:-UseSharedSpaces -XX:+UseSharedSpaces"));
+    ProgramRun made = makeArchive(l);
+    EXPECT_EQ(made.status, 0) << made.output;
+    EXPECT_TRUE(exists(joinPath(l.folder, jsa)));
+    expectNoPart(l.folder);
+}
+
 // Each archive under both modes, beside the launcher's real start.
 TEST(ClassDataArchive, VerdictBesideTheLaunchersStart)
 {
@@ -836,12 +849,14 @@ TEST(ClassDataArchive, ArchivePathsAsTheVmReadsThem)
         GTEST_SKIP() << "no real VM in this build";
     const std::string vm = OWN_VM;
     const std::string runtimeArchive = vm.substr(0, vm.rfind('/')) + "/classes.jsa";
-    {
-        SCOPED_TRACE("base:top");
-        Layout l = layOut("archive_base_top", OWN_VM, options(""), "app");
+    // HotSpot sets the string flag alike from = and :=.
+    for (const char* spelling : {"=", ":="}) {
+        SCOPED_TRACE(std::string("base:top, ") + spelling);
+        Layout l = layOut(std::string("archive_base_top") + (spelling[0] == ':' ? "_reset" : ""),
+                          OWN_VM, options(""), "app");
         copyFile(runtimeArchive, joinPath(l.folder, "base.jsa"));
-        const std::string optionText =
-            "-XX:SharedArchiveFile=base.jsa:app.jsa -Djava.class.path=lib/probe.jar";
+        const std::string optionText = std::string("-XX:SharedArchiveFile") + spelling +
+                                       "base.jsa:app.jsa -Djava.class.path=lib/probe.jar";
         writeOptions(l, optionText);
         ProgramRun made = makeArchive(l);
         EXPECT_EQ(made.status, 0) << made.output;

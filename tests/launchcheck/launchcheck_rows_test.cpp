@@ -618,6 +618,26 @@ std::vector<Row> rows()
          },
          "", false, "option [-Dfrom.argument=1]", nullptr, "", false, {},
          {"-Dfrom.argument=1", "second"}},
+        // -XX words of no form HotSpot sets a flag from set nothing, so neither
+        // gives the other's setting again; nor does a name past the review's
+        // room for it.
+        {"options_xx_words_of_no_form", 0,
+         {"[-XX:no.such]", "[-XX:other.word]", "taken by the VM if it knows the flag"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             f.configure(native(vmFile), standinOptions + " -XX:no.such -XX:other.word", "Hello");
+             return "";
+         },
+         "", false, "", nullptr, "", false, {"given again"}},
+        {"options_xx_name_past_the_key", 0,
+         {"[-XX:" + std::string(200, 'A') + "=2]", "taken by the VM if it knows the flag"},
+         [](const Folder& f) {
+             f.place(STANDIN_VM, vmFile);
+             const std::string flag = " -XX:" + std::string(200, 'A');
+             f.configure(native(vmFile), standinOptions + flag + "=1" + flag + "=2", "Hello");
+             return "";
+         },
+         "", false, "", nullptr, "", false, {"given again"}},
         // Blanks around = stay in the value, for every key.
         {"jvmpath_blanks_around_equals", 2,
          {"java_jvmpath: blanks or a second separator around =",
@@ -916,6 +936,7 @@ TEST(LaunchCheck, StackOfMainInEachFormTheVmReads)
         std::string options;
         std::string asks;   // what -Xss is read as; empty: nothing past main's
         const char* stamp;  // the launchstamp value the Windows check advises
+        bool asksNoStack = false;  // options that name no stack size
     } cases[] = {
         {"stack_megabytes", "-Xss64m", "64 MiB", "64m"},
         {"stack_kilobytes_capital", "-Xss65536K", "64 MiB", "64m"},
@@ -930,10 +951,13 @@ TEST(LaunchCheck, StackOfMainInEachFormTheVmReads)
         {"stack_last_one_wins", "-Xss64m -Xss1m", "", ""},
         {"stack_unreadable_one_passed_over", "-Xss64m -Xss1mb", "64 MiB", "64m"},
         {"stack_not_asked", "", "", ""},
+        // Another flag in KiB is no stack; := sets no number (HotSpot refuses it).
+        {"stack_other_flag_in_kib", "-XX:MaxDirectMemorySize=65536", "", "", true},
+        {"stack_thread_stack_size_set_anew", "-XX:ThreadStackSize:=65536", "", "", true},
     };
     for (const Case& c : cases) {
         std::vector<std::string> says = {"Stack of main"};
-        if (c.asks.empty() && !c.options.empty()) {
+        if (c.asks.empty() && !c.options.empty() && !c.asksNoStack) {
             says.push_back(never);
         } else if (!c.asks.empty()) {
             says.push_back("-Xss asks for " + c.asks + ", more than main's " + main);
@@ -955,7 +979,7 @@ TEST(LaunchCheck, StackOfMainInEachFormTheVmReads)
         if (c.asks.empty())
             row.reportLacks = {"-Xss asks for"};
         // Without -Xss, nothing said of it.
-        if (c.options.empty())
+        if (c.options.empty() || c.asksNoStack)
             row.reportLacks.push_back("-Xss never gives");
         runRow(row);
     }
@@ -1263,6 +1287,8 @@ TEST(LaunchCheck, RealVmDryRun)
          "-XX:+UseSerialGC -XX:MaxHeapFreeRatio=70 " + path},
         {"dry_run_bare_word", 0, 0, {"a bare word, no option: the VM skips it"}, "stray " + path},
         {"dry_run_heap_given_twice", 0, 0, {"given again as word"}, "-Xmx64m -Xmx96m " + path},
+        {"dry_run_string_flag_set_anew", 0, 0, {"given again as word"},
+         "-XX:ErrorFile=first.log -XX:ErrorFile:=second.log " + path},
     };
     // A main class not on the class path: the Main-Class its jars name.
 #ifdef _WIN32
