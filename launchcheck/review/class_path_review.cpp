@@ -256,13 +256,8 @@ void reviewClassPath(const char* classPath, char separator, const char* mainClas
         reportWarning(warning);
     }
     char file[1024];
-    int written = std::snprintf(file, sizeof file, "%s.class", mainClass);
-    if (written < 0 || static_cast<std::size_t>(written) >= sizeof file)
+    if (!classFileName(mainClass, file, sizeof file))
         return;
-    for (char* c = file; c < file + written - 6; ++c) {
-        if (*c == '.')
-            *c = '/';
-    }
     std::size_t size = 0;
     int holder = 0;
     while (holder < g_count && !holds(g_entries[holder], file, g_class, size))

@@ -1,5 +1,6 @@
 #include "jar_manifest.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "inflate.h"
@@ -220,6 +221,18 @@ bool jarHoldsEntry(const ByteSource& source, const char* name)
 {
     std::size_t length = 0;
     return findEntry(source, name, false, nullptr, 0, length) == JarRead::ok;
+}
+
+bool classFileName(const char* className, char* out, std::size_t capacity)
+{
+    const int written = std::snprintf(out, capacity, "%s.class", className);
+    if (written < 0 || static_cast<std::size_t>(written) >= capacity)
+        return false;
+    for (char* c = out; c < out + written - 6; ++c) {
+        if (*c == '.')
+            *c = '/';
+    }
+    return true;
 }
 
 const char* jarReadText(JarRead read)

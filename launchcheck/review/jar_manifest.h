@@ -35,5 +35,9 @@ JarRead readJarEntry(const ByteSource& source, const char* name, unsigned char* 
 // Whether the jar's directory lists an entry of that exact name.
 bool jarHoldsEntry(const ByteSource& source, const char* name);
 
+// The entry name of a class's file, a/b/C.class for a.b.C, into out; false
+// when it does not fit.
+bool classFileName(const char* className, char* out, std::size_t capacity);
+
 // The reason in a user's words.
 const char* jarReadText(JarRead read);

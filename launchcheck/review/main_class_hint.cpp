@@ -63,14 +63,13 @@ void noteHolder(const char* entry, const char* how)
 // A folder entry holding the class's file, as the VM would find it.
 void probeFolder(const char* entry)
 {
-    char file[LaunchSettings::optionsCapacity + LaunchSettings::mainClassCapacity + 16];
-    int length = std::snprintf(file, sizeof file, "%s/%s.class", entry, g_mainClass);
+    char name[LaunchSettings::mainClassCapacity + 8];
+    char file[LaunchSettings::optionsCapacity + sizeof name + 8];
+    if (!classFileName(g_mainClass, name, sizeof name))
+        return;
+    int length = std::snprintf(file, sizeof file, "%s/%s", entry, name);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof file)
         return;
-    for (char* c = file + std::strlen(entry) + 1; *c != '\0'; ++c) {
-        if (*c == '.' && std::strcmp(c, ".class") != 0)
-            *c = '/';
-    }
     if (probePath(file) == PathKind::file)
         noteHolder(entry, "the class's file below it");
 }
@@ -115,15 +114,9 @@ void readEntry(const char* entry, std::size_t length)
     if (std::strcmp(g_manifest.mainClass, g_mainClass) == 0) {
         // Already written: nothing to write instead, whether the jar holds it or not.
         char file[LaunchSettings::mainClassCapacity + 8];
-        std::snprintf(file, sizeof file, "%s", g_mainClass);
-        for (char* c = file; *c != '\0'; ++c) {
-            if (*c == '.')
-                *c = '/';
-        }
-        std::strncat(file, ".class", sizeof file - std::strlen(file) - 1);
         ByteSource jar;
         bool holds = false;
-        if (openFileSource(g_entry, jar)) {
+        if (classFileName(g_mainClass, file, sizeof file) && openFileSource(g_entry, jar)) {
             holds = jarHoldsEntry(jar, file);
             closeFileSource(jar);
         }
